@@ -1,0 +1,91 @@
+// `Application`: owns the Scene and runs one frame at a time in a fixed order.
+// A backend (desktop window loop, headless runner, a browser's animation frame)
+// calls RunFrame; nothing here blocks or owns the loop.
+//
+// One frame:
+//  1. publish the input snapshot; Start every behaviour that has not started
+//  2. fixed steps of 1/60 s as scaled game time needs: FixedUpdate, then the
+//     fixed-step hooks (the physics step and its contact callbacks)
+//  3. pointer: the UI is offered the pointer first, then colliders
+//  4. Update, then the after-update hooks (tweens)
+//  5. routines and delayed tasks whose wait has passed
+//  6. LateUpdate
+//  7. draw (the backend's draw hook; nothing when headless)
+//  8. end of frame: deferred destroys, then a requested scene load
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+
+namespace snip {
+
+class SceneList;
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+
+    /// The running application (one per process), or null.
+    static Application* instance();
+
+    Scene& scene() { return scene_; }
+
+    /// Runs one frame that lasted `unscaledDelta` seconds of wall time. Headless
+    /// runs pass 1/60 so that a run repeats exactly.
+    void RunFrame(float unscaledDelta);
+
+    /// Input gathered for the next frame (backends write here).
+    InputState& nextInput() { return nextInput_; }
+
+    // --- Hooks that the engine's subsystems and the backends install ---------------
+    /// One fixed step of `dt` seconds, after FixedUpdate (physics).
+    std::vector<std::function<void(float dt)>> fixedStepHooks;
+    /// The pointer phase; a hook returns true when it took the pointer (UI first).
+    std::vector<std::function<bool(const Input::Pointer&)>> pointerHooks;
+    /// After Update, with the scaled frame time (tweens).
+    std::vector<std::function<void(float dt)>> afterUpdateHooks;
+    /// Drawing (the window backend).
+    std::function<void()> drawHook;
+
+    // --- Scenes ---------------------------------------------------------------------
+    /// The scene list used by LoadScene (index.json); may be absent in tests.
+    void SetSceneList(std::shared_ptr<SceneList> list);
+    SceneList* sceneList() const { return sceneList_.get(); }
+    /// Requests a scene load at the end of this frame, by name or build index.
+    /// Returns false (and logs an error) when the scene is not in the list.
+    bool LoadScene(const std::string& name);
+    bool LoadScene(int buildIndex);
+    /// Loads at once (start-up and tests). Returns false when it fails to load.
+    bool LoadSceneNow(const std::string& name);
+    /// Raised after a scene has been loaded: name, build index.
+    Event<const std::string&, int> sceneLoaded;
+
+    // --- Application services -------------------------------------------------------
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    int targetFrameRate = 60;
+    /// Focus lost (true) or regained (false): OnApplicationPause on every behaviour.
+    void SetPaused(bool paused);
+    /// Opens an address in the platform's browser; the backend installs it.
+    std::function<bool(const std::string& url)> openUrl;
+
+private:
+    void EndOfFrame();
+    Scene scene_;
+    InputState nextInput_;
+    double fixedAccumulator_ = 0;
+    std::shared_ptr<SceneList> sceneList_;
+    std::optional<std::string> pendingScene_;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace snip

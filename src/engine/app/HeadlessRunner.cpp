@@ -1,0 +1,84 @@
+#include "engine/app/HeadlessRunner.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/app/RunEvents.h"
+#include "engine/app/SceneList.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace snip {
+
+std::vector<std::function<void(nlohmann::json&)>>& HeadlessRunner::summaryFields() {
+    static std::vector<std::function<void(nlohmann::json&)>> v;
+    return v;
+}
+std::vector<std::function<void(Application&)>>& HeadlessRunner::beforeStart() {
+    static std::vector<std::function<void(Application&)>> v;
+    return v;
+}
+
+int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostream& out) {
+    using nlohmann::json;
+    auto emit = [&out](const std::string& name, const json& fields) {
+        json line;
+        line["frame"] = Time::frameCount;
+        line["t"] = std::round(static_cast<double>(Time::time) * 1000.0) / 1000.0;
+        line["event"] = name;
+        for (auto& [k, v] : fields.items()) line[k] = v;
+        out << line.dump() << "\n";
+    };
+    auto events = RunEvents::stream().Add(emit);
+    int errorsAtStart = Log::ErrorCount();
+    int warningsAtStart = Log::WarningCount();
+    int sink = Log::AddSink([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Info) return;
+        emit("log", json{{"level", LogLevelName(level)}, {"message", text}});
+    });
+    auto loaded = app.sceneLoaded.Add([&](const std::string& name, int index) {
+        emit("scene_loaded", json{{"scene", name}, {"index", index}});
+    });
+    struct Cleanup {
+        std::function<void()> f;
+        ~Cleanup() { f(); }
+    } cleanup{[&] {
+        RunEvents::stream().Remove(events);
+        Log::RemoveSink(sink);
+        app.sceneLoaded.Remove(loaded);
+    }};
+
+    if (opt.seed) Random::Seed(*opt.seed);
+    for (auto& f : beforeStart()) f(app);
+
+    std::string first = opt.scene;
+    if (first.empty() && app.sceneList()) first = app.sceneList()->NameOf(0).value_or("");
+    int frames = 0;
+    auto summary = [&](bool loadedOk) {
+        json s;
+        s["frames"] = frames;
+        s["errors"] = Log::ErrorCount() - errorsAtStart;
+        s["warnings"] = Log::WarningCount() - warningsAtStart;
+        s["scene"] = app.scene().name();
+        s["loaded"] = loadedOk;
+        if (loadedOk)
+            for (auto& f : summaryFields()) f(s);
+        emit("summary", s);
+    };
+    if (first.empty() || !app.LoadSceneNow(first)) {
+        if (first.empty()) Log::Error("No scene to load: the scene list is empty");
+        summary(false);
+        return 2;
+    }
+    for (frames = 0; frames < opt.frames;) {
+        if (opt.input) opt.input->Apply(app.nextInput(), Time::frameCount + 1);
+        app.RunFrame(1.0f / 60.0f);
+        ++frames;
+        if (opt.stopOnQuit && app.quitRequested()) break;
+    }
+    summary(true);
+    return 0;
+}
+
+}  // namespace snip

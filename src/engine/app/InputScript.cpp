@@ -1,0 +1,192 @@
+#include "engine/app/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/render/Camera.h"
+
+namespace snip {
+namespace {
+
+[[noreturn]] void Bad(const std::string& file, int line, const std::string& msg) {
+    throw std::runtime_error(file + ":" + std::to_string(line) + ": " + msg);
+}
+
+// First frame (1-based) whose start time is at or after t.
+int FrameAt(double t, double frameTime) { return static_cast<int>(std::ceil(t / frameTime - 1e-6)) + 1; }
+
+Vec2 ToScreen(const Gesture& g, Vec2 p) {
+    if (g.screen) return p;
+    Camera* cam = Camera::main();
+    if (!cam) {
+        // Without a camera, world units map onto the design screen as a default camera of size 5 would.
+        PixelRect r = Camera::screenRect();
+        float half = 5.0f, aspect = r.width / r.height;
+        return {r.x + (p.x / (half * aspect) + 1) * 0.5f * r.width, r.y + (1 - p.y / half) * 0.5f * r.height};
+    }
+    return cam->WorldToScreenPoint(Vec3(p));
+}
+
+}  // namespace
+
+void InputScript::Add(Gesture g) {
+    gestures_.push_back(std::move(g));
+    std::stable_sort(gestures_.begin(), gestures_.end(),
+                     [](const Gesture& a, const Gesture& b) { return a.start < b.start; });
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& file) {
+    InputScript s;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    bool screen = false;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        std::istringstream ls(raw);
+        std::vector<std::string> w;
+        for (std::string t; ls >> t;) w.push_back(t);
+        if (w.empty()) continue;
+        auto num = [&](size_t i) {
+            if (i >= w.size()) Bad(file, lineNo, "a number is missing");
+            try {
+                size_t used = 0;
+                double v = std::stod(w[i], &used);
+                if (used != w[i].size()) throw std::invalid_argument("");
+                return v;
+            } catch (const std::exception&) {
+                Bad(file, lineNo, "expected a number, got \"" + w[i] + "\"");
+            }
+        };
+        auto word = [&](size_t i, const char* expected) {
+            if (i >= w.size() || w[i] != expected) Bad(file, lineNo, std::string("expected \"") + expected + "\"");
+        };
+        if (w[0] == "coords") {
+            if (w.size() != 2 || (w[1] != "world" && w[1] != "screen"))
+                Bad(file, lineNo, "expected \"coords world\" or \"coords screen\"");
+            screen = w[1] == "screen";
+            continue;
+        }
+        Gesture g;
+        g.line = lineNo;
+        g.screen = screen;
+        if (w[0] == "at") {
+            g.start = num(1);
+        } else if (w[0] == "frame") {
+            g.start = (num(1) - 1) / 60.0;
+        } else {
+            Bad(file, lineNo, "a line starts with \"at SECONDS\", \"frame N\" or \"coords\"");
+        }
+        if (g.start < 0) Bad(file, lineNo, "the time must not be negative");
+        if (w.size() < 3) Bad(file, lineNo, "a gesture is missing (swipe, tap, hold, key)");
+        const std::string& kind = w[2];
+        size_t expectWords = 0;
+        if (kind == "swipe") {
+            g.kind = Gesture::Kind::Swipe;
+            g.from = {float(num(3)), float(num(4))};
+            word(5, "to");
+            g.to = {float(num(6)), float(num(7))};
+            word(8, "over");
+            g.duration = num(9);
+            if (g.duration <= 0) Bad(file, lineNo, "a swipe lasts longer than 0 seconds");
+            expectWords = 10;
+        } else if (kind == "tap") {
+            g.kind = Gesture::Kind::Tap;
+            g.from = g.to = {float(num(3)), float(num(4))};
+            expectWords = 5;
+        } else if (kind == "hold") {
+            g.kind = Gesture::Kind::Hold;
+            g.from = g.to = {float(num(3)), float(num(4))};
+            word(5, "for");
+            g.duration = num(6);
+            if (g.duration <= 0) Bad(file, lineNo, "a hold lasts longer than 0 seconds");
+            expectWords = 7;
+        } else if (kind == "key") {
+            g.kind = Gesture::Kind::Key;
+            if (w.size() < 4) Bad(file, lineNo, "a key name is missing");
+            g.key = w[3];
+            std::transform(g.key.begin(), g.key.end(), g.key.begin(), [](unsigned char c) { return std::tolower(c); });
+            expectWords = 4;
+        } else {
+            Bad(file, lineNo, "unknown gesture \"" + kind + "\" (swipe, tap, hold, key)");
+        }
+        if (w.size() != expectWords) Bad(file, lineNo, "unexpected words after the gesture");
+        s.Add(std::move(g));
+    }
+    return s;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot open the input script");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+double InputScript::EndTime() const {
+    double end = 0;
+    for (auto& g : gestures_) end = std::max(end, g.start + std::max(g.duration, 1.0 / 60.0));
+    return end;
+}
+
+void InputScript::Apply(InputState& in, int frame, float frameTime) const {
+    double t = (frame - 1) * static_cast<double>(frameTime);
+    for (auto& g : gestures_) {
+        int first = FrameAt(g.start, frameTime);
+        if (g.kind == Gesture::Kind::Key) {
+            if (frame == first) {
+                in.keysDown.push_back(g.key);
+                if (g.key == "escape" || g.key == "back") in.backKey = true;
+            }
+            continue;
+        }
+        int last = g.kind == Gesture::Kind::Tap ? first + 1 : std::max(first + 1, FrameAt(g.start + g.duration, frameTime));
+        if (frame < first || frame > last) continue;
+        Vec2 p = g.from;
+        if (g.kind == Gesture::Kind::Swipe) {
+            double u = frame == last ? 1.0 : std::clamp((t - g.start) / g.duration, 0.0, 1.0);
+            p = Vec2::Lerp(g.from, g.to, static_cast<float>(u));
+        }
+        in.mousePosition = ToScreen(g, p);
+        if (frame == first) {
+            in.mouseDown[0] = true;
+            in.mouseHeld[0] = true;
+        } else if (frame == last) {
+            in.mouseUp[0] = true;
+            in.mouseHeld[0] = false;
+        } else {
+            in.mouseHeld[0] = true;
+        }
+    }
+}
+
+std::string InputScript::ToText() const {
+    std::ostringstream o;
+    o << std::setprecision(6);
+    bool screen = false;
+    for (auto& g : gestures_) {
+        if (g.screen != screen) {
+            screen = g.screen;
+            o << "coords " << (screen ? "screen" : "world") << "\n";
+        }
+        o << "at " << g.start << " ";
+        switch (g.kind) {
+            case Gesture::Kind::Swipe:
+                o << "swipe " << g.from.x << " " << g.from.y << " to " << g.to.x << " " << g.to.y << " over " << g.duration;
+                break;
+            case Gesture::Kind::Tap: o << "tap " << g.from.x << " " << g.from.y; break;
+            case Gesture::Kind::Hold: o << "hold " << g.from.x << " " << g.from.y << " for " << g.duration; break;
+            case Gesture::Kind::Key: o << "key " << g.key; break;
+        }
+        o << "\n";
+    }
+    return o.str();
+}
+
+}  // namespace snip

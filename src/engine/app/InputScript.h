@@ -1,0 +1,52 @@
+// Input scripts: timed gestures that a headless run (or a test, or the level
+// solver) plays as if a player made them. The text format is documented in
+// docs/input-scripts.md:
+//   # comment
+//   coords world                      (or: coords screen — pixels, y down)
+//   at 1.0 swipe -2 1 to 2 1 over 0.25
+//   at 2.0 tap 0 -3
+//   frame 200 hold 0 -3 for 1.5
+//   at 4.0 key escape
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace snip {
+
+struct Gesture {
+    enum class Kind { Swipe, Tap, Hold, Key };
+    Kind kind = Kind::Tap;
+    double start = 0;      // seconds from the start of the run
+    double duration = 0;   // swipe and hold
+    Vec2 from, to;         // swipe: from -> to; tap and hold: from
+    bool screen = false;   // coordinates are screen pixels (else world units)
+    std::string key;       // key
+    int line = 0;          // in the script, for messages
+};
+
+class InputScript {
+public:
+    /// Parses script text; throws std::runtime_error "FILE:LINE: message" on a bad line.
+    static InputScript Parse(const std::string& text, const std::string& file = "<script>");
+    static InputScript Load(const std::string& path);
+
+    const std::vector<Gesture>& gestures() const { return gestures_; }
+    void Add(Gesture g);
+    /// The last moment any gesture is still going on, in seconds.
+    double EndTime() const;
+
+    /// Writes this frame's part of the script into `in`. `frame` counts from 1;
+    /// the frame starts at (frame - 1) / 60 s. World points go through Camera::main().
+    void Apply(InputState& in, int frame, float frameTime = 1.0f / 60.0f) const;
+
+    /// Text form that Parse reads back.
+    std::string ToText() const;
+
+private:
+    std::vector<Gesture> gestures_;
+};
+
+}  // namespace snip

@@ -1,0 +1,15 @@
+#include "engine/app/RunEvents.h"
+
+namespace snip {
+
+Event<const std::string&, const nlohmann::json&>& RunEvents::stream() {
+    static Event<const std::string&, const nlohmann::json&> e;
+    return e;
+}
+
+void RunEvents::Emit(const std::string& name, const nlohmann::json& fields) {
+    auto& s = stream();
+    if (!s.empty()) s.Raise(name, fields);
+}
+
+}  // namespace snip

@@ -1,0 +1,17 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+
+namespace snip {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+bool Component::isActiveAndEnabled() const {
+    return alive() && gameObject_ && gameObject_->activeInHierarchy() && enabledSelf();
+}
+
+}  // namespace snip

@@ -1,0 +1,12 @@
+// Reading a JSON file with errors that name the file, line and column.
+#pragma once
+#include <string>
+
+#include "engine/data/Codec.h"
+
+namespace snip {
+
+/// Parses `path`; throws LoadError naming the file (missing file, bad JSON with line and column).
+Json ReadJsonFile(const std::string& path);
+
+}  // namespace snip

@@ -1,0 +1,112 @@
+// The snipsnack program: the game in a window, or headless for tests and tools.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/EngineSetup.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/app/Paths.h"
+#include "engine/core/Log.h"
+#include "game/GameSetup.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: snipsnack [options]\n"
+    "  (no options)            play the game in a window\n"
+    "  --headless              run without a window or sound device, printing JSON events\n"
+    "  --frames N              frames to run headless (default 300)\n"
+    "  --scene NAME            scene to start in (default: the first in the scene list)\n"
+    "  --input SCRIPT          play an input script (see docs/input-scripts.md)\n"
+    "  --seed S                seed the random numbers\n"
+    "  --data-dir DIR          where saved data lives\n"
+    "  --content DIR           the game's data folder (scenes, templates, art)\n"
+    "  --help                  this text\n";
+
+struct Args {
+    bool headless = false;
+    snip::HeadlessOptions run;
+    std::string inputPath;
+};
+
+bool ParseInt(const std::string& s, long long& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int Fail(const std::string& msg) {
+    std::fprintf(stderr, "snipsnack: %s\n%s", msg.c_str(), kUsage);
+    return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& k = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (k == "--help" || k == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (k == "--headless") {
+            a.headless = true;
+        } else if (k == "--frames") {
+            if (!value(v) || !ParseInt(v, n) || n < 0) return Fail("--frames needs a number of frames");
+            a.run.frames = static_cast<int>(n);
+        } else if (k == "--scene") {
+            if (!value(a.run.scene)) return Fail("--scene needs a scene name");
+        } else if (k == "--input") {
+            if (!value(a.inputPath)) return Fail("--input needs a script file");
+        } else if (k == "--seed") {
+            if (!value(v) || !ParseInt(v, n)) return Fail("--seed needs a number");
+            a.run.seed = static_cast<uint32_t>(n);
+        } else if (k == "--data-dir") {
+            if (!value(snip::Paths::saveDir)) return Fail("--data-dir needs a folder");
+        } else if (k == "--content") {
+            if (!value(snip::Paths::content)) return Fail("--content needs a folder");
+        } else {
+            return Fail("unknown option " + k);
+        }
+    }
+
+    snip::Paths::FindContent(argv[0]);
+    snip::Paths::PrepareSaveDir();
+    if (a.headless) snip::Log::SetStderr(false);
+
+    snip::RegisterEngineTypes();
+    snip::RegisterGameTypes();
+    snip::Application app;
+    snip::InstallEngineSystems(app);
+    if (!snip::LoadContent(app, snip::Paths::content)) {
+        if (!a.headless) return 2;
+    }
+
+    if (!a.inputPath.empty()) {
+        try {
+            a.run.input = snip::InputScript::Load(a.inputPath);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "snipsnack: %s\n", e.what());
+            return 64;
+        }
+    }
+    if (a.headless) return snip::HeadlessRunner::Run(app, a.run, std::cout);
+
+    std::fprintf(stderr, "snipsnack: the window is not available in this build yet; run with --headless\n");
+    return 3;
+}

@@ -1,0 +1,33 @@
+// Behaviours of the engine's sample scenes (the "Demo" sandbox): they report
+// what happens as run events so a headless run shows the stack at work.
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace snip {
+
+class Registry;
+
+/// Reports trigger contacts of its object's colliders.
+class DemoTriggerLogger : public Behaviour {
+    SNIP_COMPONENT(DemoTriggerLogger)
+public:
+    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
+    int enters = 0;
+    int exits = 0;
+};
+
+/// A target for a button bound in the data.
+class DemoButtonTarget : public Behaviour {
+    SNIP_COMPONENT(DemoButtonTarget)
+public:
+    void OnPressed(int value);
+    int presses = 0;
+    int lastValue = 0;
+};
+
+void RegisterSampleTypes(Registry& r);
+
+}  // namespace snip
