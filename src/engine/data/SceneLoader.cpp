@@ -250,22 +250,31 @@ GameObject* BuildObject(Scene& scene, const Json& j, Transform* parent, ReadCont
     return go;
 }
 
-void DiscardBuilt(Scene& scene, const std::vector<GameObject*>& roots) {
-    for (GameObject* g : roots)
-        if (g && g->alive()) scene.DestroyImmediate(g);
+// Removes whatever a failed build left under `parent` (or at the root) beyond the
+// first `keep` entries, including an object whose build stopped half-way.
+void DiscardBuilt(Scene& scene, Transform* parent, size_t keep) {
+    std::vector<GameObject*> extra;
+    if (parent) {
+        for (size_t i = keep; i < parent->children().size(); ++i) extra.push_back(parent->children()[i]->gameObject());
+    } else {
+        for (size_t i = keep; i < scene.roots().size(); ++i) extra.push_back(scene.roots()[i]);
+    }
+    for (GameObject* g : extra)
+        if (g->alive()) scene.DestroyImmediate(g);
 }
+size_t Count(Scene& scene, Transform* parent) { return parent ? parent->children().size() : scene.roots().size(); }
 
 GameObject* JsonPrefab::Build(Scene& scene, Transform* parent) const {
     FileContext ctx(file_);
-    GameObject* go = nullptr;
+    size_t before = Count(scene, parent);
     try {
-        go = BuildObject(scene, tree_, parent, ctx);
+        GameObject* go = BuildObject(scene, tree_, parent, ctx);
         ctx.ResolveRefs();
+        return go;
     } catch (...) {
-        if (go) DiscardBuilt(scene, {go});
+        DiscardBuilt(scene, parent, before);
         throw;
     }
-    return go;
 }
 
 }  // namespace
@@ -330,6 +339,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(Scene& scene, const Json& doc, 
     auto scope = ctx.At("objects");
     if (!list.is_array()) ctx.Fail("an array of objects", list);
     std::vector<GameObject*> roots;
+    size_t before = Count(scene, nullptr);
     try {
         for (size_t i = 0; i < list.size(); ++i) {
             auto s = ctx.At(i);
@@ -337,7 +347,7 @@ std::vector<GameObject*> SceneLoader::BuildScene(Scene& scene, const Json& doc, 
         }
         ctx.ResolveRefs();
     } catch (...) {
-        DiscardBuilt(scene, roots);
+        DiscardBuilt(scene, nullptr, before);
         throw;
     }
     return roots;
@@ -420,11 +430,12 @@ GameObject* SceneLoader::Clone(Scene& scene, const GameObject& original, Transfo
     FileContext rctx("<copy of " + original.name() + ">");
     rctx.externals = wctx.externals;
     GameObject* go = nullptr;
+    size_t before = Count(scene, parent);
     try {
         go = BuildObject(scene, tree, parent, rctx);
         rctx.ResolveRefs();
     } catch (...) {
-        if (go) DiscardBuilt(scene, {go});
+        DiscardBuilt(scene, parent, before);
         throw;
     }
     go->SetName(original.name() + "(Clone)");
