@@ -1,9 +1,10 @@
 #include "game/GameSetup.h"
 
 #include "engine/data/Registry.h"
+#include "samples/DemoBehaviours.h"
 
 namespace snip {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() { RegisterSampleTypes(Registry::Get()); }
 
 }  // namespace snip

@@ -5,6 +5,8 @@
 
 #include "engine/app/RunEvents.h"
 #include "engine/app/SceneList.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -47,7 +49,13 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         RunEvents::stream().Remove(events);
         Log::RemoveSink(sink);
         app.sceneLoaded.Remove(loaded);
+        Audio::SetBackend(std::make_unique<HeadlessAudioBackend>());  // drops the printer
     }};
+
+    // No sound device: every sound that plays becomes an event.
+    auto audio = std::make_unique<HeadlessAudioBackend>();
+    audio->onPlay = [&emit](const PlayRecord& r) { emit("sound", ToJson(r)); };
+    Audio::SetBackend(std::move(audio));
 
     if (opt.seed) Random::Seed(*opt.seed);
     for (auto& f : beforeStart()) f(app);

@@ -17,8 +17,12 @@ void TrailRenderer::Step(float dt) {
     std::erase_if(points_, [&](const Point& p) { return clock_ - p.birth >= static_cast<double>(time) - 1e-9; });
     if (!emitting) return;
     Vec3 here = transform()->position();
-    if (points_.empty() || Vec3::Distance(points_.back().position, here) >= minVertexDistance)
+    // An object standing still records nothing, so its trail runs out.
+    if (!hasLast_ || Vec3::Distance(last_, here) >= minVertexDistance) {
         points_.push_back({here, clock_});
+        last_ = here;
+        hasLast_ = true;
+    }
 }
 
 Bounds TrailRenderer::bounds() const {

@@ -36,8 +36,11 @@ public:
     Vec3 GetPosition(int index) const;
     /// Seconds since the point was recorded.
     float AgeOf(int index) const { return static_cast<float>(clock_ - points_.at(static_cast<size_t>(index)).birth); }
-    /// Forgets every point (e.g. after a teleport).
-    void Clear() { points_.clear(); }
+    /// Forgets every point (e.g. after a teleport); the next frame records afresh.
+    void Clear() {
+        points_.clear();
+        hasLast_ = false;
+    }
 
     /// Width and colour at a fraction 0 (head) .. 1 (a point `time` seconds old).
     float WidthAt(float t) const { return math::Lerp(startWidth, endWidth, math::Clamp01(t)); }
@@ -53,6 +56,8 @@ public:
 private:
     std::vector<Point> points_;
     double clock_ = 0;
+    Vec3 last_;  // where the newest point was recorded (it may have expired since)
+    bool hasLast_ = false;
 };
 
 }  // namespace snip

@@ -5,7 +5,7 @@
 
 namespace snip {
 namespace {
-constexpr float kBack = 1.70158f;         // overshoot of the back curves (about 10 %)
+constexpr float kBack = 1.70158f;  // overshoot of the back curves (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 
 float OutBounce(float t) {
@@ -48,34 +48,54 @@ float InOutPow(float t, int n) { return t < 0.5f ? Pow(2, n - 1) * Pow(t, n) : 1
 float Ease(EaseType type, float t) {
     t = math::Clamp01(t);
     switch (type) {
-        case EaseType::Linear: return t;
-        case EaseType::EaseInSine: return 1 - std::cos(t * kPi / 2);
-        case EaseType::EaseOutSine: return std::sin(t * kPi / 2);
-        case EaseType::EaseInOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case EaseType::EaseInQuad: return InPow(t, 2);
-        case EaseType::EaseOutQuad: return OutPow(t, 2);
-        case EaseType::EaseInOutQuad: return InOutPow(t, 2);
-        case EaseType::EaseInCubic: return InPow(t, 3);
-        case EaseType::EaseOutCubic: return OutPow(t, 3);
-        case EaseType::EaseInOutCubic: return InOutPow(t, 3);
-        case EaseType::EaseInQuart: return InPow(t, 4);
-        case EaseType::EaseOutQuart: return OutPow(t, 4);
-        case EaseType::EaseInOutQuart: return InOutPow(t, 4);
-        case EaseType::EaseInQuint: return InPow(t, 5);
-        case EaseType::EaseOutQuint: return OutPow(t, 5);
-        case EaseType::EaseInOutQuint: return InOutPow(t, 5);
-        case EaseType::EaseInExpo: return t <= 0 ? 0 : (t >= 1 ? 1 : std::pow(2.0f, 10 * t - 10));
-        case EaseType::EaseOutExpo: return t >= 1 ? 1 : (t <= 0 ? 0 : 1 - std::pow(2.0f, -10 * t));
+        case EaseType::Linear:
+            return t;
+        case EaseType::EaseInSine:
+            return 1 - std::cos(t * kPi / 2);
+        case EaseType::EaseOutSine:
+            return std::sin(t * kPi / 2);
+        case EaseType::EaseInOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case EaseType::EaseInQuad:
+            return InPow(t, 2);
+        case EaseType::EaseOutQuad:
+            return OutPow(t, 2);
+        case EaseType::EaseInOutQuad:
+            return InOutPow(t, 2);
+        case EaseType::EaseInCubic:
+            return InPow(t, 3);
+        case EaseType::EaseOutCubic:
+            return OutPow(t, 3);
+        case EaseType::EaseInOutCubic:
+            return InOutPow(t, 3);
+        case EaseType::EaseInQuart:
+            return InPow(t, 4);
+        case EaseType::EaseOutQuart:
+            return OutPow(t, 4);
+        case EaseType::EaseInOutQuart:
+            return InOutPow(t, 4);
+        case EaseType::EaseInQuint:
+            return InPow(t, 5);
+        case EaseType::EaseOutQuint:
+            return OutPow(t, 5);
+        case EaseType::EaseInOutQuint:
+            return InOutPow(t, 5);
+        case EaseType::EaseInExpo:
+            return t <= 0 ? 0 : (t >= 1 ? 1 : std::pow(2.0f, 10 * t - 10));
+        case EaseType::EaseOutExpo:
+            return t >= 1 ? 1 : (t <= 0 ? 0 : 1 - std::pow(2.0f, -10 * t));
         case EaseType::EaseInOutExpo:
             if (t <= 0) return 0;
             if (t >= 1) return 1;
             return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case EaseType::EaseInCirc: return 1 - std::sqrt(1 - t * t);
-        case EaseType::EaseOutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case EaseType::EaseInCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case EaseType::EaseOutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case EaseType::EaseInOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-        case EaseType::EaseInBack: return (kBack + 1) * t * t * t - kBack * t * t;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+        case EaseType::EaseInBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case EaseType::EaseOutBack: {
             float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -86,12 +106,16 @@ float Ease(EaseType type, float t) {
             float u = 2 * t - 2;
             return (u * u * ((c + 1) * u + c) + 2) / 2;
         }
-        case EaseType::EaseInElastic: return InElastic(t);
-        case EaseType::EaseOutElastic: return OutElastic(t);
+        case EaseType::EaseInElastic:
+            return InElastic(t);
+        case EaseType::EaseOutElastic:
+            return OutElastic(t);
         case EaseType::EaseInOutElastic:
             return t < 0.5f ? InElastic(2 * t) / 2 : (1 + OutElastic(2 * t - 1)) / 2;
-        case EaseType::EaseInBounce: return 1 - OutBounce(1 - t);
-        case EaseType::EaseOutBounce: return OutBounce(t);
+        case EaseType::EaseInBounce:
+            return 1 - OutBounce(1 - t);
+        case EaseType::EaseOutBounce:
+            return OutBounce(t);
         case EaseType::EaseInOutBounce:
             return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
         case EaseType::Spring:
@@ -130,4 +154,3 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 }
 
 }  // namespace snip
-

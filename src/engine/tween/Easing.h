@@ -8,6 +8,8 @@
 
 namespace snip {
 
+// One family per line.
+// clang-format off
 enum class EaseType {
     Linear,
     EaseInSine, EaseOutSine, EaseInOutSine,
@@ -42,6 +44,7 @@ struct EnumNames<EaseType> {
         "punch",
     };
 };
+// clang-format on
 
 /// Eased progress for time progress `t` (clamped to 0..1). Every curve but punch
 /// gives 0 at t = 0 and exactly 1 at t = 1.

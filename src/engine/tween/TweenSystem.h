@@ -53,11 +53,13 @@ struct TweenOptions {
     /// Run on unscaled time, through pauses.
     bool unscaled = false;
     /// After the final value is applied (never for looping tweens).
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = nullptr;
     /// Looping tweens: at the end of every cycle.
-    std::function<void()> onCycle;
-    /// Named in the error log when a callback throws (optional).
-    Ref<Component> caller;
+    std::function<void()> onCycle = nullptr;
+    /// The behaviour that started the tween (optional, recommended when the callbacks use it):
+    /// named in the error log when a callback throws, and the tween is dropped silently
+    /// when it is destroyed, so a callback never reaches a destroyed behaviour.
+    Ref<Component> caller = nullptr;
 };
 
 /// The per-scene list of running tweens.

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/data/Codec.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,6 +15,10 @@ namespace snip {
 enum class CanvasRenderMode {
     ScreenSpaceOverlay,  // drawn over everything
     ScreenSpaceCamera,   // drawn by `renderCamera`, `planeDistance` in front of it (overlay if it has none)
+};
+template <>
+struct EnumNames<CanvasRenderMode> {
+    static constexpr const char* names[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera"};
 };
 
 class Canvas : public Behaviour {

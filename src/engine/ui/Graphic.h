@@ -3,6 +3,7 @@
 // hits graphics, the drawing backend draws them over their RectTransform.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
 

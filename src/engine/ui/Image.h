@@ -15,6 +15,15 @@ enum class ImageType {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
+template <>
+struct EnumNames<ImageType> {
+    static constexpr const char* names[] = {"Simple", "Sliced", "Filled"};
+};
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr const char* names[] = {"Horizontal", "Vertical", "Radial360"};
+};
+
 class Image : public Graphic {
     SNIP_COMPONENT(Image)
 public:

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "engine/data/Codec.h"
 #include "engine/ui/Graphic.h"
 
 namespace snip {
@@ -11,6 +12,13 @@ enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 
 class Text : public Graphic {

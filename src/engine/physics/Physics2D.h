@@ -1,0 +1,64 @@
+// `Physics2D`: the global switches of 2D physics (gravity, step settings, the
+// layer collision matrix) and point queries on the active scene's world.
+// Gravity and the matrix are process-wide and survive scene loads.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace snip {
+
+class Collider2D;
+
+/// How one fixed step is integrated: `subSteps` world steps of dt / subSteps,
+/// each with the given solver iteration counts.
+struct StepSettings {
+    int subSteps = 4;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+};
+
+class Physics2D {
+public:
+    /// Every layer (the default mask of the queries).
+    static constexpr int kAllLayers = -1;
+
+    /// World units per second squared; default (0, -9.81). Takes effect at the next step.
+    static Vec2 gravity() { return gravity_; }
+    static void SetGravity(Vec2 g) { gravity_ = g; }
+
+    static StepSettings stepSettings() { return step_; }
+    static void SetStepSettings(int subSteps, int velocityIterations, int positionIterations);
+    static void SetStepSettings(StepSettings s) { SetStepSettings(s.subSteps, s.velocityIterations, s.positionIterations); }
+
+    /// Whether resting bodies may fall asleep (default true).
+    static bool allowSleeping() { return allowSleeping_; }
+    static void SetAllowSleeping(bool on) { allowSleeping_ = on; }
+
+    /// Layer collision matrix (layers 0..31): colliders on ignored layer pairs
+    /// neither collide nor report trigger contacts.
+    static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int a, int b);
+    static bool LayersCollide(int a, int b) { return (collideMask_[a & 31] >> (b & 31)) & 1u; }
+    /// Counts matrix changes, so worlds know when to filter their contacts again.
+    static unsigned matrixVersion() { return matrixVersion_; }
+    /// Every layer collides with every layer again; gravity and step settings back to their defaults.
+    static void ResetDefaults();
+
+    /// The topmost collider (triggers included) at a world point on `layerMask`,
+    /// in the active scene; null when none. "Topmost": see PhysicsWorld::OverlapPointAll.
+    static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
+    static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = kAllLayers);
+
+private:
+    static inline Vec2 gravity_{0.0f, -9.81f};
+    static inline StepSettings step_{};
+    static inline bool allowSleeping_ = true;
+    static inline uint32_t collideMask_[32] = {
+        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+    static inline unsigned matrixVersion_ = 0;
+};
+
+}  // namespace snip
