@@ -199,9 +199,11 @@ TEST_F(CPlayerPrefsTest, EverySwitchCombinationRoundTrips) {
         EXPECT_EQ(k, hashKey ? CPlayerPrefs::hashSum("stars") : "stars");
         EXPECT_EQ(k.size(), hashKey ? 32u : 5u);
         EXPECT_TRUE(PlayerPrefs::HasKey(k));
-        if (!rijndael) EXPECT_EQ(PlayerPrefs::GetInt(k, 0) == -12, !xorMask);
-        if (!rijndael && !xorMask) EXPECT_EQ(PlayerPrefs::GetString(CPlayerPrefs::hashedKey("name")), text);
-        if (!rijndael && xorMask) EXPECT_NE(PlayerPrefs::GetString(CPlayerPrefs::hashedKey("name")), text);
+        if (!rijndael) {
+            // Plain values: the integer itself, or its mask; the text itself, or its masked units.
+            EXPECT_EQ(PlayerPrefs::GetInt(k, 0) == -12, !xorMask);
+            EXPECT_EQ(PlayerPrefs::GetString(CPlayerPrefs::hashedKey("name")) == text, !xorMask);
+        }
     }
     EXPECT_EQ(CPlayerPrefs::computePlusOperand(6), 4);
     EXPECT_EQ(CPlayerPrefs::computePlusOperand(INT32_MIN | 1), 0);

@@ -28,7 +28,9 @@ TEST(InputScriptTest, SwipeTapAndKeyFrameByFrame) {
         EXPECT_EQ(in.mouseDown[0], e.down) << "frame " << e.frame;
         EXPECT_EQ(in.mouseHeld[0], e.held) << "frame " << e.frame;
         EXPECT_EQ(in.mouseUp[0], e.up) << "frame " << e.frame;
-        if (e.down || e.held || e.up) EXPECT_NEAR(in.mousePosition.x, e.x, 1e-3) << "frame " << e.frame;
+        if (e.down || e.held || e.up) {
+            EXPECT_NEAR(in.mousePosition.x, e.x, 1e-3) << "frame " << e.frame;
+        }
     }
     InputState key;
     s.Apply(key, 61);
