@@ -106,9 +106,16 @@ void Application::EndOfFrame() {
 
 void Application::SetSceneList(std::shared_ptr<SceneList> list) { sceneList_ = std::move(list); }
 
+namespace {
+std::string ListName(const SceneList* list) {
+    return list && !list->indexFile().empty() ? " (" + list->indexFile() + ")" : "";
+}
+}  // namespace
+
 bool Application::LoadScene(const std::string& name) {
     if (!sceneList_ || !sceneList_->IndexOf(name)) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list" +
+                   ListName(sceneList_.get()));
         return false;
     }
     pendingScene_ = name;
@@ -119,7 +126,7 @@ bool Application::LoadScene(int buildIndex) {
     auto name = sceneList_ ? sceneList_->NameOf(buildIndex) : std::nullopt;
     if (!name) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not in the scene list");
+                   " couldn't be loaded because it is not in the scene list" + ListName(sceneList_.get()));
         return false;
     }
     pendingScene_ = *name;
@@ -129,7 +136,8 @@ bool Application::LoadScene(int buildIndex) {
 bool Application::LoadSceneNow(const std::string& name) {
     auto index = sceneList_ ? sceneList_->IndexOf(name) : std::nullopt;
     if (!index) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list" +
+                   ListName(sceneList_.get()));
         return false;
     }
     std::vector<GameObject*> old(scene_.roots().begin(), scene_.roots().end());

@@ -25,7 +25,7 @@ std::vector<std::function<void(Application&)>>& HeadlessRunner::beforeStart() {
 int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostream& out) {
     using nlohmann::json;
     auto emit = [&out](const std::string& name, const json& fields) {
-        json line;
+        nlohmann::ordered_json line;  // frame, t and event lead every line
         line["frame"] = Time::frameCount;
         line["t"] = std::round(static_cast<double>(Time::time) * 1000.0) / 1000.0;
         line["event"] = name;

@@ -13,7 +13,9 @@ SceneList SceneList::Load(const std::string& indexFile) {
     Codec<std::vector<std::string>>::Read(j["scenes"], names, ctx);
     std::string folder = indexFile.substr(0, indexFile.find_last_of('/') == std::string::npos ? 0 : indexFile.find_last_of('/'));
     if (folder.empty()) folder = ".";
-    return SceneList(folder, std::move(names));
+    SceneList list(folder, std::move(names));
+    list.indexFile_ = indexFile;
+    return list;
 }
 
 std::optional<int> SceneList::IndexOf(const std::string& name) const {

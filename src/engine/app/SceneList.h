@@ -21,10 +21,13 @@ public:
     /// Path of the scene file for a listed name.
     std::string FileOf(const std::string& name) const { return folder_ + "/" + name + ".json"; }
     const std::string& folder() const { return folder_; }
+    /// The index file the list was read from (for messages).
+    const std::string& indexFile() const { return indexFile_; }
 
 private:
     std::string folder_;
     std::vector<std::string> names_;
+    std::string indexFile_;
 };
 
 }  // namespace snip
