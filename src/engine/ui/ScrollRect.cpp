@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Easing.h"
 #include "engine/ui/Canvas.h"
 
 namespace snip {
@@ -20,17 +21,6 @@ float RubberBand(float overflow, float viewSize) {
     return overflow < 0 ? -shown : shown;
 }
 
-// A critically damped spring from `current` towards `target`, reaching it in
-// about `smoothTime` seconds; `velocity` carries over between calls.
-float SpringTowards(float current, float target, float& velocity, float smoothTime, float dt) {
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    return target + (change + temp) * decay;
-}
 
 }  // namespace
 
@@ -161,7 +151,7 @@ void ScrollRect::LateUpdate() {
             }
             float f = Axis(fix, a);
             if (movementType == MovementType::Elastic && f != 0) {
-                float moved = SpringTowards(0, f, v, std::max(elasticity, 0.001f), dt);
+                float moved = SmoothDamp(0, f, v, std::max(elasticity, 0.001f), dt);
                 if (std::fabs(f - moved) < 0.01f) {
                     moved = f;
                     v = 0;
