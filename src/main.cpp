@@ -11,6 +11,7 @@
 #include "engine/app/Paths.h"
 #include "engine/core/Log.h"
 #include "game/GameSetup.h"
+#include "platform/sdl/WindowLoop.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ const char* kUsage =
     "usage: snipsnack [options]\n"
     "  (no options)            play the game in a window\n"
     "  --headless              run without a window or sound device, printing JSON events\n"
-    "  --frames N              frames to run headless (default 300)\n"
+    "  --frames N              frames to run (headless: default 300; screenshot: default 120;\n"
+    "                          window: until the player quits)\n"
+    "  --screenshot FILE.png   run in a hidden window and write the last frame as a PNG\n"
+    "  --size WxH              window size in points for --screenshot and --bench-frames (default 720x1280)\n"
+    "  --bench-frames N        draw N frames in a hidden window and print the drawing figures as JSON\n"
     "  --scene NAME            scene to start in (default: the first in the scene list)\n"
     "  --input SCRIPT          play an input script (see docs/input-scripts.md)\n"
     "  --seed S                seed the random numbers\n"
@@ -28,9 +33,26 @@ const char* kUsage =
 
 struct Args {
     bool headless = false;
+    bool framesGiven = false;
     snip::HeadlessOptions run;
     std::string inputPath;
+    std::string screenshot;
+    int benchFrames = 0;
+    int width = 0, height = 0;
 };
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t a = 0, b = 0;
+        w = std::stoi(s.substr(0, x), &a);
+        h = std::stoi(s.substr(x + 1), &b);
+        return a == x && b == s.size() - x - 1 && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 bool ParseInt(const std::string& s, long long& out) {
     try {
@@ -69,6 +91,14 @@ int main(int argc, char** argv) {
         } else if (k == "--frames") {
             if (!value(v) || !ParseInt(v, n) || n < 0) return Fail("--frames needs a number of frames");
             a.run.frames = static_cast<int>(n);
+            a.framesGiven = true;
+        } else if (k == "--screenshot") {
+            if (!value(a.screenshot)) return Fail("--screenshot needs a PNG file name");
+        } else if (k == "--size") {
+            if (!value(v) || !ParseSize(v, a.width, a.height)) return Fail("--size needs WIDTHxHEIGHT, e.g. 720x1280");
+        } else if (k == "--bench-frames") {
+            if (!value(v) || !ParseInt(v, n) || n < 1) return Fail("--bench-frames needs a number of frames");
+            a.benchFrames = static_cast<int>(n);
         } else if (k == "--scene") {
             if (!value(a.run.scene)) return Fail("--scene needs a scene name");
         } else if (k == "--input") {
@@ -107,6 +137,14 @@ int main(int argc, char** argv) {
     }
     if (a.headless) return snip::HeadlessRunner::Run(app, a.run, std::cout);
 
-    std::fprintf(stderr, "snipsnack: the window is not available in this build yet; run with --headless\n");
-    return 3;
+    snip::WindowOptions w;
+    w.scene = a.run.scene;
+    w.input = std::move(a.run.input);
+    w.seed = a.run.seed;
+    w.screenshot = a.screenshot;
+    w.benchFrames = a.benchFrames;
+    w.width = a.width;
+    w.height = a.height;
+    w.frames = a.framesGiven ? a.run.frames : (a.screenshot.empty() ? -1 : 120);
+    return snip::WindowLoop::Run(app, w);
 }

@@ -1,0 +1,2 @@
+// ButtonSound holds data only; its fields are registered in SoundTypes.cpp.
+#include "framework/ButtonSound.h"

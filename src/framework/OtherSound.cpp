@@ -1,0 +1,2 @@
+// OtherSound holds data only; its fields are registered in SoundTypes.cpp.
+#include "framework/OtherSound.h"

@@ -1,0 +1,19 @@
+#include "framework/YesNoDialog.h"
+
+#include "framework/Sound.h"
+
+namespace snip {
+
+void YesNoDialog::OnYesClick() {
+    if (onYesClick) onYesClick();
+    Sound::instance->PlayButton(Sound::Button::Default);
+    Close();
+}
+
+void YesNoDialog::OnNoClick() {
+    if (onNoClick) onNoClick();
+    Sound::instance->PlayButton(Sound::Button::Default);
+    Close();
+}
+
+}  // namespace snip

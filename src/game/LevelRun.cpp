@@ -1,0 +1,43 @@
+#include "game/LevelRun.h"
+
+#include "engine/app/HeadlessRunner.h"
+#include "framework/CPlayerPrefs.h"
+#include "play/HomeController.h"
+#include "play/LevelController.h"
+#include "play/StoreManager.h"
+
+namespace snip {
+
+std::optional<LevelRun::Mode> LevelRun::ParseMode(const std::string& word) {
+    if (word == "normal") return Mode::Normal;
+    if (word == "time") return Mode::Time;
+    return std::nullopt;
+}
+
+void LevelRun::SelectLevel(int level, Mode mode) {
+    HomeController::easySelect = mode == Mode::Normal;
+    HomeController::timeSelect = mode == Mode::Time;
+    StoreManager::LoadRubbies();
+    if (mode == Mode::Normal)
+        LevelController::SetCurrentLevel(level);
+    else
+        LevelController::SetCurrentLevelTime(level);
+}
+
+void LevelRun::AddProgress(Mode mode, nlohmann::json& summary) {
+    CPlayerPrefs::Save();
+    bool time = mode == Mode::Time;
+    summary["mode"] = time ? "time" : "normal";
+    summary["current_level"] = time ? LevelController::GetCurrentLevelTime() : LevelController::GetCurrentLevel();
+    summary["unlocked_level"] = time ? LevelController::GetUnlockLevelTime() : LevelController::GetUnlockLevel();
+    summary["total_stars"] = time ? LevelController::GetTotalStarTime() : LevelController::GetTotalStar();
+    summary["rubbies"] = StoreManager::rubbies;
+}
+
+void LevelRun::Install(HeadlessOptions& options, int level, Mode mode) {
+    if (options.scene.empty()) options.scene = "Level";
+    HeadlessRunner::beforeStart().push_back([level, mode](Application&) { SelectLevel(level, mode); });
+    HeadlessRunner::summaryFields().push_back([mode](nlohmann::json& s) { AddProgress(mode, s); });
+}
+
+}  // namespace snip

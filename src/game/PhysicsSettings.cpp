@@ -1,0 +1,136 @@
+#include "game/PhysicsSettings.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
+#include "framework/CPlayerPrefs.h"
+#include "framework/Settings.h"
+
+namespace snip {
+
+namespace {
+
+std::array<std::string, 32>& Names() {
+    static std::array<std::string, 32> names;
+    return names;
+}
+
+constexpr int kEveryLayer = -1;
+
+// A layer number, a layer name or "*" (every layer).
+int ReadLayer(const Json& j, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+        int l = j.get<int>();
+        if (l < 0 || l > 31) ctx.Fail("a layer from 0 to 31", j);
+        return l;
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s == "*") return kEveryLayer;
+        int l = PhysicsSettings::LayerFromName(s);
+        if (l >= 0) return l;
+    }
+    ctx.Fail("a layer number, a name from layerNames or \"*\"", j);
+}
+
+void ReadPairs(const Json& physics, const char* key, bool ignore, ReadContext& ctx) {
+    if (!physics.contains(key)) return;
+    auto at = ctx.At(key);
+    const Json& list = physics[key];
+    if (!list.is_array()) ctx.Fail("a list of layer pairs", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto item = ctx.At(i);
+        const Json& pair = list[i];
+        if (!pair.is_array() || pair.size() != 2) ctx.Fail("a pair of layers", pair);
+        int a, b;
+        {
+            auto p0 = ctx.At(size_t{0});
+            a = ReadLayer(pair[0], ctx);
+        }
+        {
+            auto p1 = ctx.At(size_t{1});
+            b = ReadLayer(pair[1], ctx);
+        }
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y)
+                if ((a == kEveryLayer || a == x) && (b == kEveryLayer || b == y)) Physics2D::IgnoreLayerCollision(x, y, ignore);
+    }
+}
+
+int ReadCount(const Json& step, const char* key, int fallback, ReadContext& ctx) {
+    if (!step.contains(key)) return fallback;
+    auto at = ctx.At(key);
+    const Json& v = step[key];
+    if (!v.is_number_integer() || v.get<int>() < 1) ctx.Fail("a whole number of at least 1", v);
+    return v.get<int>();
+}
+
+}  // namespace
+
+void PhysicsSettings::Apply(const Json& physics, const std::string& file) {
+    ReadContext ctx(file);
+    auto root = ctx.At("physics");
+    if (!physics.is_object()) ctx.Fail("an object", physics);
+
+    std::array<std::string, 32> names;
+    if (physics.contains("layerNames")) {
+        auto at = ctx.At("layerNames");
+        const Json& table = physics["layerNames"];
+        if (!table.is_object()) ctx.Fail("an object from layer numbers to names", table);
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            auto key = ctx.At(it.key());
+            size_t used = 0;
+            int layer = -1;
+            try {
+                layer = std::stoi(it.key(), &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != it.key().size() || layer < 0 || layer > 31)
+                ctx.FailMessage("the key \"" + it.key() + "\" is not a layer from 0 to 31");
+            if (!it.value().is_string() || it.value().get<std::string>().empty()) ctx.Fail("a layer name", it.value());
+            names[static_cast<size_t>(layer)] = it.value().get<std::string>();
+        }
+    }
+    Names() = names;
+    ReadPairs(physics, "ignore", true, ctx);
+    ReadPairs(physics, "collide", false, ctx);
+
+    if (physics.contains("step")) {
+        auto at = ctx.At("step");
+        const Json& step = physics["step"];
+        if (!step.is_object()) ctx.Fail("an object", step);
+        StepSettings s = Physics2D::stepSettings();
+        s.subSteps = ReadCount(step, "subSteps", s.subSteps, ctx);
+        s.velocityIterations = ReadCount(step, "velocityIterations", s.velocityIterations, ctx);
+        s.positionIterations = ReadCount(step, "positionIterations", s.positionIterations, ctx);
+        Physics2D::SetStepSettings(s);
+    }
+}
+
+bool PhysicsSettings::ApplyFromSettings() {
+    try {
+        const Json& root = Settings::root();
+        if (!root.is_object() || !root.contains("physics")) return true;
+        Apply(root["physics"], PrefsSettings::DefaultFile());
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+std::string PhysicsSettings::LayerName(int layer) {
+    if (layer < 0 || layer > 31) return "";
+    return Names()[static_cast<size_t>(layer)];
+}
+
+int PhysicsSettings::LayerFromName(const std::string& name) {
+    for (int l = 0; l < 32; ++l)
+        if (!name.empty() && Names()[static_cast<size_t>(l)] == name) return l;
+    return -1;
+}
+
+}  // namespace snip

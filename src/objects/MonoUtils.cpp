@@ -1,0 +1,7 @@
+#include "objects/MonoUtils.h"
+
+namespace snip {
+
+void MonoUtils::Awake() { instance = this; }
+
+}  // namespace snip

@@ -1,0 +1,63 @@
+// `MixerAudioBackend`: the engine's audio backend over SDL2_mixer. Each audio
+// source gets one voice (a mixer channel) for Play, and one-shots overlap on free
+// channels. Clips load from data/sounds/ once and stay. No device, or a missing or
+// broken file, means silence and one warning, never a failure.
+#pragma once
+#include <SDL_mixer.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace snip {
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    /// Opens the default device at 44.1 kHz with 1024-frame chunks (about 23 ms).
+    explicit MixerAudioBackend(std::string soundFolder);
+    ~MixerAudioBackend() override;
+
+    bool hasDevice() const { return open_; }
+    /// Pauses every channel while the window is away, and resumes those the game did not pause.
+    void SetAppPaused(bool paused);
+
+    void Play(const AudioPlay& request) override;
+    void PlayOneShot(const AudioPlay& request) override;
+    void Stop(AudioSourceId source) override;
+    void Pause(AudioSourceId source) override;
+    void Resume(AudioSourceId source) override;
+    void SetVolume(AudioSourceId source, float volume) override;
+    void SetMute(AudioSourceId source, bool mute) override;
+    std::optional<bool> IsPlaying(AudioSourceId source) const override;
+    void Release(AudioSourceId source) override;
+
+private:
+    struct Voice {
+        int channel = -1;
+        float volume = 1;
+        bool mute = false;
+        bool paused = false;
+    };
+    struct ChannelUse {
+        AudioSourceId source = 0;
+        bool oneShot = false;
+        float volume = 1;
+    };
+    Mix_Chunk* ChunkOf(const AudioClip& clip);
+    /// Starts the chunk on a free channel, adding channels when all are busy; -1 on failure.
+    int Start(Mix_Chunk* chunk, bool loop, float volume, bool mute);
+    /// The source's voice channel while it still belongs to it, else -1.
+    int VoiceChannel(AudioSourceId source) const;
+    void Apply(int channel, float volume, bool mute);
+
+    std::string folder_;
+    bool open_ = false;
+    bool appPaused_ = false;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded
+    std::unordered_map<AudioSourceId, Voice> voices_;
+    std::vector<ChannelUse> channels_;
+};
+
+}  // namespace snip

@@ -1,0 +1,86 @@
+// `SceneDrawer`: draws one frame of the active scene with an SDL renderer: the
+// main camera's background over the letterboxed game area, the world's sprites,
+// lines and trails sorted by sorting layer, order and depth, then the interface's
+// draw list (images, nine-slice panels, fills, text) with its clip rects. All of
+// it goes through one GeometryBatch: one draw call per run of a texture.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "platform/sdl/GeometryBatch.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureCache.h"
+
+namespace snip {
+
+class Scene;
+class SpriteRenderer;
+class LineRenderer;
+class TrailRenderer;
+class Material;
+class Image;
+class Text;
+struct UIDrawItem;
+struct Sprite;
+
+struct DrawStats {
+    int drawCalls = 0;  // SDL_RenderGeometry calls this frame
+    int triangles = 0;
+    int sprites = 0, lines = 0, trails = 0, graphics = 0;
+};
+
+class SceneDrawer {
+public:
+    /// `artFolder`: where sprite and material files live (data/art).
+    SceneDrawer(SDL_Renderer* renderer, std::string artFolder);
+
+    /// Sorting layer names in drawing order; "Default" is first when the list lacks it.
+    /// Unknown names draw after the known ones, by name.
+    void SetSortingLayers(std::vector<std::string> layers);
+
+    /// Clears the drawable and draws the scene into the game area (Camera::screenRect()).
+    /// Does not present.
+    void Draw(Scene& scene);
+    const DrawStats& stats() const { return stats_; }
+    TextureCache& textures() { return textures_; }
+    TextCache& texts() { return texts_; }
+
+    /// Shown where a picture is missing.
+    static constexpr SDL_Color kPlaceholder{255, 0, 255, 255};
+
+private:
+    struct View;  // world-to-pixel mapping of the frame
+    struct StripPoint {
+        Vec2 p;           // pixels
+        float halfWidth;  // pixels
+        Color color;
+        float u;          // texture coordinate along the strip, in repeats
+    };
+
+    int LayerIndex(const std::string& name) const;
+    void DrawWorld(Scene& scene, const View& v);
+    void DrawSprite(SpriteRenderer& r, const View& v);
+    void DrawLine(LineRenderer& r, const View& v);
+    void DrawTrail(TrailRenderer& r, const View& v);
+    void Strip(std::vector<StripPoint>& pts, bool loop, SDL_Texture* tex);
+    SDL_Texture* MaterialTexture(const Material* m);
+    void DrawGraphic(const UIDrawItem& item);
+    void DrawImage(Image& img, const UIDrawItem& item);
+    void DrawText(Text& txt, const UIDrawItem& item);
+    SDL_Texture* SpriteTexture(const Sprite& s, float pixelsPerUnit);
+    void Rect(float x, float y, float w, float h, SDL_Color c, SDL_FRect uv = {0, 0, 1, 1});
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextCache texts_;
+    GeometryBatch batch_;
+    std::vector<std::string> layers_{"Default"};
+    float displayScale_ = 1;  // game-area pixels per design pixel
+    DrawStats stats_;
+};
+
+}  // namespace snip

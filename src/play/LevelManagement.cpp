@@ -1,0 +1,25 @@
+#include "play/LevelManagement.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/data/Registry.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace snip {
+
+void LevelManagement::Start() {
+    Scene& scene = *gameObject()->scene();
+    Ref<GameObject>* skins[] = {&char01, &char02, &char03, &char04, &char05};
+    for (int k = 0; k < 5; ++k) *skins[k] = scene.FindWithTag("Char0" + std::to_string(k + 1));
+
+    for (int k = 0; k < 5; ++k) {
+        if (PlayerPrefs::GetInt("selectedChar" + std::to_string(k + 1), 0) != 1) continue;
+        for (int j = 0; j < 5; ++j) (*skins[j])->SetActive(j == k);
+        return;
+    }
+}
+
+void RegisterLevelManagementType(Registry& r) { r.Add<LevelManagement>(); }
+
+}  // namespace snip

@@ -1,0 +1,23 @@
+#include "promo/PromoteController.h"
+
+#include "engine/data/Registry.h"
+
+namespace snip {
+
+const Promote* PromoteController::GetPromote(PromoteType type) {
+    PromoteController* c = instance.get();
+    if (!c) return nullptr;
+    for (const Promote& p : c->promotes)
+        if (p.type == type) return &p;
+    return nullptr;
+}
+
+void PromoteController::Awake() { instance = this; }
+
+void PromoteController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void RegisterPromoteTypes(Registry& r) { r.Add<PromoteController>(); }
+
+}  // namespace snip

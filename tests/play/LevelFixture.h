@@ -1,0 +1,90 @@
+// A fixture for level play tests: an Application with every engine and game type
+// registered and the game's content loaded, the saved data in memory, and the
+// process-wide flags of level play put back. Play() selects a level the way the
+// home screen and a level button do and loads the "Level" scene.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdsController.h"
+#include "engine/app/EngineSetup.h"
+#include "engine/app/InputScript.h"
+#include "engine/app/RunEvents.h"
+#include "engine/core/Time.h"
+#include "engine/data/Registry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/GameSetup.h"
+#include "game/LevelRun.h"
+#include "online/GameServices.h"
+#include "play/HomeController.h"
+#include "play/MainController.h"
+#include "play/PlayTypes.h"
+#include "play/StoreManager.h"
+#include "support/TestApp.h"
+
+namespace snip::test {
+
+class LevelFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::OpenInMemory();
+        RegisterGameTypes();
+        RegisterPlayTypes(Registry::Get());
+        ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
+        HomeController::easySelect = HomeController::timeSelect = false;
+        StoreManager::rubbies = 0;
+        MainController::winStatus = MainController::characterDie = false;
+        AdsController::showInter = false;
+        GameServices::SetSignedIn(false);
+        Time::timeScale = 1;
+        Physics2D::SetGravity({0, -9.81f});
+        events_ = RunEvents::stream().Add([this](const std::string& name, const nlohmann::json& fields) {
+            nlohmann::json e = fields;
+            e["event"] = name;
+            e["t"] = Time::time;
+            events.push_back(e);
+        });
+    }
+    void TearDown() override {
+        RunEvents::stream().Remove(events_);
+        Time::timeScale = 1;
+        GameServices::SetSignedIn(false);
+    }
+
+    /// Selects `level` in the mode and loads the level scene; runs its first frame.
+    void Play(int level, LevelRun::Mode mode = LevelRun::Mode::Normal) {
+        LevelRun::SelectLevel(level, mode);
+        ASSERT_TRUE(t.app.LoadSceneNow("Level"));
+        t.Frames(1);
+        ASSERT_TRUE(MainController::instance);
+    }
+    MainController& controller() { return *MainController::instance; }
+
+    /// Runs frames while playing an input script (times from the application's start,
+    /// as in a headless run).
+    void PlayScript(const std::string& text, int frames) {
+        InputScript script = InputScript::Parse(text);
+        for (int i = 0; i < frames; ++i) {
+            script.Apply(t.app.nextInput(), Time::frameCount + 1);
+            t.app.RunFrame(1.0f / 60.0f);
+        }
+    }
+
+    std::vector<nlohmann::json> Named(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : events)
+            if (e["event"] == name) out.push_back(e);
+        return out;
+    }
+
+    TestApp t;
+    std::vector<nlohmann::json> events;
+
+private:
+    Event<const std::string&, const nlohmann::json&>::Id events_ = 0;
+};
+
+}  // namespace snip::test
