@@ -10,7 +10,9 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Paths.h"
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/GameSetup.h"
+#include "game/LevelRun.h"
 #include "platform/sdl/WindowLoop.h"
 
 namespace {
@@ -25,6 +27,8 @@ const char* kUsage =
     "  --size WxH              window size in points for --screenshot and --bench-frames (default 720x1280)\n"
     "  --bench-frames N        draw N frames in a hidden window and print the drawing figures as JSON\n"
     "  --scene NAME            scene to start in (default: the first in the scene list)\n"
+    "  --level N               play level N (starts in the \"Level\" scene)\n"
+    "  --mode normal|time      the mode for --level (default normal)\n"
     "  --input SCRIPT          play an input script (see docs/input-scripts.md)\n"
     "  --seed S                seed the random numbers\n"
     "  --data-dir DIR          where saved data lives\n"
@@ -39,6 +43,8 @@ struct Args {
     std::string screenshot;
     int benchFrames = 0;
     int width = 0, height = 0;
+    int level = 0;
+    std::string mode = "normal";
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -101,6 +107,11 @@ int main(int argc, char** argv) {
             a.benchFrames = static_cast<int>(n);
         } else if (k == "--scene") {
             if (!value(a.run.scene)) return Fail("--scene needs a scene name");
+        } else if (k == "--level") {
+            if (!value(v) || !ParseInt(v, n) || n < 1) return Fail("--level needs a level number (1 or more)");
+            a.level = static_cast<int>(n);
+        } else if (k == "--mode") {
+            if (!value(a.mode) || !snip::LevelRun::ParseMode(a.mode)) return Fail("--mode needs normal or time");
         } else if (k == "--input") {
             if (!value(a.inputPath)) return Fail("--input needs a script file");
         } else if (k == "--seed") {
@@ -119,6 +130,16 @@ int main(int argc, char** argv) {
     snip::Paths::PrepareSaveDir();
     if (a.headless) snip::Log::SetStderr(false);
 
+    // The saved data: refused when another copy of the game uses the same folder.
+    auto opened = snip::PlayerPrefs::Open(snip::Paths::saveDir);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "snipsnack: %s\n", opened.message.c_str());
+        return 4;
+    }
+    struct CloseStore {
+        ~CloseStore() { snip::PlayerPrefs::Close(); }  // saves
+    } closeStore;
+
     snip::RegisterEngineTypes();
     snip::RegisterGameTypes();
     snip::Application app;
@@ -126,6 +147,7 @@ int main(int argc, char** argv) {
     if (!snip::LoadContent(app, snip::Paths::content)) {
         if (!a.headless) return 2;
     }
+    snip::ApplyGameSettings();
 
     if (!a.inputPath.empty()) {
         try {
@@ -135,7 +157,15 @@ int main(int argc, char** argv) {
             return 64;
         }
     }
-    if (a.headless) return snip::HeadlessRunner::Run(app, a.run, std::cout);
+    auto mode = *snip::LevelRun::ParseMode(a.mode);
+    if (a.headless) {
+        if (a.level > 0) snip::LevelRun::Install(a.run, a.level, mode);
+        return snip::HeadlessRunner::Run(app, a.run, std::cout);
+    }
+    if (a.level > 0) {
+        snip::LevelRun::SelectLevel(a.level, mode);
+        if (a.run.scene.empty()) a.run.scene = "Level";
+    }
 
     snip::WindowOptions w;
     w.scene = a.run.scene;

@@ -95,7 +95,8 @@ def circle_poly(cx, cy, r, n=72):
 
 
 def clip(subject, clipper):
-    """Sutherland-Hodgman: the part of a polygon inside a convex polygon (counter-clockwise in y-down)."""
+    """Sutherland-Hodgman: the part of a polygon inside a convex polygon whose points run clockwise on
+    screen (y down), as circle_poly makes them."""
     def inside(p, a, b):
         return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]) >= 0
 
@@ -345,6 +346,27 @@ def make_candies():
     s.highlight(c - 19, c - 22, 15, 9, -40, 0.6)
     s.circle(c, c, 50, fill="none", **stroke(ORANGE))
     save("ball", s, size=(0.6, 0.6))
+    # the candy breaking: rounded chunks and crumbs flying out (one picture; the animator scales,
+    # turns and fades it)
+    s = Svg(0.8 * PX, 0.8 * PX)
+    c = 0.4 * PX
+    rng_angles = [0.1, 0.95, 1.8, 2.6, 3.5, 4.3, 5.2]
+    for i, a in enumerate(rng_angles):
+        d = 42 + (i % 3) * 8
+        x, y = c + d * math.cos(a), c + d * math.sin(a)
+        col = (ORANGE, CREAM, VERMILLION, PURPLE, CREAM, SKY, GREEN)[i]
+        chunk = rotate([(x - 12, y - 8), (x + 10, y - 11), (x + 13, y + 7), (x - 2, y + 12), (x - 13, y + 5)],
+                       math.degrees(a) * 1.7, x, y)
+        s.path(poly(chunk), fill=col, stroke=outline(col if col != CREAM else ORANGE), stroke_width=4,
+               stroke_linejoin="round")
+        s.circle(x - 3, y - 3, 3, fill=WHITE, opacity=0.6)
+    for i in range(10):
+        a = 0.45 + i * 0.63
+        d = 60 + (i % 2) * 8
+        s.circle(c + d * math.cos(a), c + d * math.sin(a), 4 + (i % 3), fill=CREAM, stroke=outline(ORANGE),
+                 stroke_width=2)
+    sparkle(s, c, c, 22, WHITE, 0.9)
+    save("candy_burst", s)
     # a round soft shadow for anything that floats (place it a little below and right)
     s = Svg(128, 128)
     s.shadow(64, 64, 60, 60, 0.3)
@@ -409,18 +431,26 @@ def draw_wide(s, c):
 def draw_horned(s, c):
     feet(s, c, (OX - 44, OX + 44), 252)
     for side in (-1, 1):
-        # a curved horn that narrows to a rounded tip (only hazards are pointed)
-        base = (OX + side * 52, 104)
-        tip = (OX + side * 84, 34)
-        ctrl = (OX + side * 46, 52)
-        s.path("M%s %s Q%s %s %s %s" % (f(base[0]), f(base[1]), f(ctrl[0]), f(ctrl[1]), f(tip[0]), f(tip[1])),
-               fill="none", stroke=outline(ORANGE), stroke_width=38, stroke_linecap="round")
-        s.path("M%s %s Q%s %s %s %s" % (f(base[0]), f(base[1]), f(ctrl[0]), f(ctrl[1]), f(tip[0]), f(tip[1])),
-               fill="none", stroke=s.linear(0, 30, 0, 104, [(0, WHITE), (1, mix(CREAM, ORANGE, 0.4))]),
-               stroke_width=26, stroke_linecap="round")
-        s.path("M%s %s Q%s %s %s %s" % (f(base[0] + side * 10), f(base[1] + 8), f(ctrl[0] + side * 8), f(ctrl[1] + 14),
-                                       f(tip[0] + side * 2), f(tip[1] + 10)),
-               fill="none", stroke=dark(CREAM, 0.25), stroke_width=4, stroke_linecap="round", opacity=0.5)
+        # a horn that sweeps out and up, narrowing to a rounded tip (only hazards are pointed)
+        base, ctrl, tip = (OX + side * 56, 104), (OX + side * 104, 84), (OX + side * 84, 30)
+        def off(p, d, ux, uy):
+            return (p[0] + d * ux, p[1] + d * uy)
+        bx, by = tip[0] - base[0], tip[1] - base[1]
+        ln = math.hypot(bx, by)
+        ux, uy = -by / ln, bx / ln  # across the horn
+        bl, br = off(base, -24, ux, uy), off(base, 24, ux, uy)
+        cl, cr = off(ctrl, -14, ux, uy), off(ctrl, 14, ux, uy)
+        tl, tr = off(tip, -7, ux, uy), off(tip, 7, ux, uy)
+        d = "M%s %s Q%s %s %s %s A7 7 0 0 %d %s %s Q%s %s %s %sZ" % (
+            f(bl[0]), f(bl[1]), f(cl[0]), f(cl[1]), f(tl[0]), f(tl[1]), 1, f(tr[0]), f(tr[1]),
+            f(cr[0]), f(cr[1]), f(br[0]), f(br[1]))
+        s.path(d, fill=s.linear(0, 30, 0, 104, [(0, WHITE), (1, mix(CREAM, ORANGE, 0.45))]), **stroke(ORANGE))
+        for k in (0.35, 0.6):  # ridges across the horn
+            px = (1 - k) ** 2 * base[0] + 2 * k * (1 - k) * ctrl[0] + k * k * tip[0]
+            py = (1 - k) ** 2 * base[1] + 2 * k * (1 - k) * ctrl[1] + k * k * tip[1]
+            w = 20 * (1 - k) + 6
+            s.path("M%s %s L%s %s" % (f(px - w * ux), f(py - w * uy), f(px + w * ux), f(py + w * uy)),
+                   stroke=mix(CREAM, ORANGE, 0.6), stroke_width=3, stroke_linecap="round", opacity=0.7)
     cy = 164
     s.ellipse(OX, cy, 92, 90, fill=s.ball(OX, cy, 92, c), **stroke(c))
     s.ellipse(OX, cy + 40, 52, 36, fill=light(c, 0.35), opacity=0.55)
@@ -525,14 +555,12 @@ def make_rope():
     s = Svg(w, h)
     s.rect(0, 2, w, h - 4, fill=s.linear(0, 2, 0, h - 2, [(0, light(ROPE, 0.35)), (0.5, ROPE), (1, dark(ROPE, 0.2))]))
     band = dark(ROPE, 0.22)
-    box = [(0, 3), (0, h - 3), (w, h - 3), (w, 3)]
+    box = [(w, 3), (w, h - 3), (0, h - 3), (0, 3)]
     d = ""
     for k in range(-1, 4):
         x0 = k * 32
         strand = [(x0, h), (x0 + 12, h), (x0 + 26, 0), (x0 + 14, 0)]
-        c = clip(strand, box[::-1])
-        if len(c) < 3:
-            c = clip(strand, box)
+        c = clip(strand, box)
         if len(c) >= 3:
             d += poly(c)
     s.path(d, fill=band, opacity=0.85)
@@ -791,7 +819,7 @@ def make_backgrounds():
     s = bg_base(grey("#CFE8F5", 0.35), grey("#EAF4EA", 0.35))
     for (x, y, k) in ((180, 170, 1.0), (820, 300, 0.8), (560, 110, 0.6)):
         for dx, dy, r in ((-60, 10, 50), (0, -10, 70), (70, 8, 52), (130, 22, 36), (-110, 24, 34)):
-            s.circle(x + dx * k, y + dy * k, r * k, fill=WHITE, opacity=0.6)
+            s.circle(x + dx * k, y + dy * k, r * k, fill=mix(WHITE, grey("#CFE8F5", 0.35), 0.3))
     s.path("M0 %s Q%s %s %s %s T%s %s V%s H0Z" % (f(H - 330), f(W * 0.25), f(H - 420), f(W * 0.55), f(H - 320),
                                                    f(W), f(H - 360), f(H)), fill=grey("#9CCB8A", 0.45))
     s.path("M0 %s Q%s %s %s %s T%s %s V%s H0Z" % (f(H - 200), f(W * 0.3), f(H - 280), f(W * 0.6), f(H - 210),
@@ -805,7 +833,7 @@ def make_backgrounds():
     s = bg_base(grey("#8A98AA", 0.4), grey("#B9C3CC", 0.4))
     for (x, y, k) in ((150, 90, 1.1), (700, 60, 1.2), (1000, 180, 0.8)):
         for dx, dy, r in ((-60, 10, 55), (0, -10, 75), (70, 8, 58), (130, 22, 40)):
-            s.circle(x + dx * k, y + dy * k, r * k, fill=grey("#6B7789", 0.3), opacity=0.55)
+            s.circle(x + dx * k, y + dy * k, r * k, fill=mix(grey("#6B7789", 0.3), grey("#8A98AA", 0.4), 0.45))
     pipe = grey("#7E8C99", 0.3)
     for x in (40, W - 40):
         s.rect(x - 22, 0, 44, H, fill=pipe, opacity=0.6)
@@ -846,7 +874,7 @@ def make_backgrounds():
     s = bg_base(grey("#A9D3EE", 0.35), grey("#F4E9DA", 0.3))
     for (x, y, k) in ((120, 260, 1.0), (960, 420, 1.0), (540, 140, 0.7)):
         for dx, dy, r in ((-70, 10, 55), (0, -12, 78), (80, 8, 60), (150, 24, 40), (-130, 26, 38)):
-            s.circle(x + dx * k, y + dy * k, r * k, fill=WHITE, opacity=0.55)
+            s.circle(x + dx * k, y + dy * k, r * k, fill=mix(WHITE, grey("#A9D3EE", 0.35), 0.3))
     stone = grey("#C7B9A6", 0.35)
     for x0 in (0, W - 170):
         s.rect(x0, H - 520, 170, 520, fill=stone)

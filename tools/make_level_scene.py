@@ -29,7 +29,6 @@ SUSPENSION_TEMPLATE = "CircleSuspension"
 CREATURE_TEMPLATE = "Creature"
 STAR_TEMPLATE = "Star"
 RUBY_TEMPLATE = "Ruby"
-CUTTER_TEMPLATE = "RopeCutter"
 
 LEVELS_PER_PAGE = 20
 MAX_LINKS = 25
@@ -178,6 +177,23 @@ def build_rope(level_id, index, anchor_id, a, candy_id, b, rope_length, link_len
     return holder, joint
 
 
+def suspension(name, p, radius, rope_length):
+    """A suspension circle: a ring that hangs the candy on a new rope the first time it enters."""
+    if os.path.exists(os.path.join(DATA, "templates", SUSPENSION_TEMPLATE + ".json")):
+        return {"template": SUSPENSION_TEMPLATE, "name": name, "transform": {"position": [p[0], p[1]]},
+                "overrides": {"": {"CircleSuspension": {"ropeLength": rope_length}},
+                              "Circle": {"CircleCollider2D": {"radius": radius}}}}
+    return {"name": name, "tag": "CircleSuspension", "transform": {"position": [p[0], p[1]]}, "components": [
+        {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+        {"type": "SpriteRenderer", "sprite": "anchor", "sortingOrder": 4},
+        {"type": "Animator", "controllerName": "SuspensionRing"},
+        {"type": "CircleSuspension", "chainObject": CHAIN_TEMPLATE, "ropeMaterial": "rope", "ropeLength": rope_length}],
+        "children": [{"name": "Circle", "components": [
+            {"type": "SpriteRenderer", "sprite": "suspension_circle", "sortingOrder": 2},
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": radius},
+            {"type": "CollisionTrigger"}]}]}
+
+
 def build_level(path, link_length, name_override=None):
     rd = Reader(path)
     lv = load_json(path)
@@ -208,13 +224,8 @@ def build_level(path, link_length, name_override=None):
     for i, ring in enumerate(lv.get("suspensions", [])):
         where = f"/suspensions/{i}"
         p = rd.point(ring, "position", where)
-        over = {"CircleSuspension": {"ropeLength": rd.number(ring, "ropeLength", where, 1.0)}}
-        if "radius" in ring:
-            over = {"": over, "Circle": {"CircleCollider2D": {"radius": rd.number(ring, "radius", where, 0.6)}}}
-        else:
-            over = {"": over}
-        children.append({"template": SUSPENSION_TEMPLATE, "name": f"Suspension {i + 1}",
-                         "transform": {"position": [p[0], p[1]]}, "overrides": over})
+        children.append(suspension(f"Suspension {i + 1}", p, rd.number(ring, "radius", where, 0.6),
+                                   rd.number(ring, "ropeLength", where, 1.0)))
     children += holders
     children.append({"template": CANDY_TEMPLATE, "name": "Candy", "id": candy_id,
                      "transform": {"position": [candy_pos[0], candy_pos[1]]}, "components": joints})
@@ -270,7 +281,7 @@ def hud():
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
         {"type": "Image", "color": [0, 0, 0, 0.55]}], "children": [
         {"name": "Box", "components": [rect((0.5, 0.5), (0, 0), (900, 700)),
-                                       {"type": "Image", "sprite": "button", "color": "#fff4d6"}]},
+                                       {"type": "Image", "sprite": "panel", "color": "#fff4d6"}]},
         label("Message", "Skip this level for 2 rubies?", (0.5, 0.5), (0, 160), (820, 200), 56),
         button("Skip Button", "Skip", (0.5, 0.5), (-200, -150), (340, 150),
                [{"target": {"ref": "controller"}, "method": "YesButton"}], obj_id="yesButton"),
@@ -319,11 +330,12 @@ def build_scene(levels_dir):
         {"name": "Main Camera", "tag": "MainCamera", "id": "camera", "transform": {"position": [0, 0, -10]},
          "components": [{"type": "Camera", "orthographicSize": 5}]},
         {"name": "Background", "id": "background", "transform": {"position": [0, 0, 10]},
-         "components": [{"type": "SpriteRenderer", "sprite": "background", "sortingOrder": -100}]},
-        {"template": "DialogController", "name": "DialogController",
-         "overrides": {"": {"DialogController": {"baseDialogs": [
-             "QuitGameDialog", "PauseDialog", None, "YesNoDialog", "CompleteDialog", "OkDialog", None, None, None]}}}},
-        {"template": CUTTER_TEMPLATE, "name": "Rope Cutter"},
+         "components": [{"type": "SpriteRenderer", "sprite": "bg_kitchen", "sortingOrder": -100}]},
+        {"name": "Rope Cutter", "transform": {"position": [0, -20, -1]}, "components": [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.1},
+            {"type": "TrailRenderer", "time": 0.15, "startWidth": 0.08, "endWidth": 0.0},
+            {"type": "RopeCutter"}]},
         {"name": "Effects", "components": [{"type": "MonoUtils", "starEffect": "StarEffect"}]},
         {"name": "Stars", "components": [{"type": "Stars", "starObjects": [
             {"ref": "starIcon1"}, {"ref": "starIcon2"}, {"ref": "starIcon3"}]}]},

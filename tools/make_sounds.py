@@ -455,8 +455,44 @@ def write_wav(path, samples):
         w.writeframes(data.tobytes())
 
 
+def _ogg_crc_table():
+    table = []
+    for i in range(256):
+        r = i << 24
+        for _ in range(8):
+            r = ((r << 1) ^ 0x04C11DB7) if r & 0x80000000 else (r << 1)
+        table.append(r & 0xFFFFFFFF)
+    return table
+
+
+OGG_CRC = _ogg_crc_table()
+
+
+def fix_serial(ogg, serial):
+    """Gives every page of an Ogg file a fixed stream serial number (the encoder picks a random
+    one) and recomputes the page checksums, so that a rerun writes byte-identical files."""
+    with open(ogg, "rb") as inp:
+        data = bytearray(inp.read())
+    at = 0
+    while at < len(data):
+        if data[at:at + 4] != b"OggS":
+            raise SystemExit("%s: not an Ogg page at byte %d" % (ogg, at))
+        segments = data[at + 26]
+        length = 27 + segments + sum(data[at + 27:at + 27 + segments])
+        data[at + 14:at + 18] = serial.to_bytes(4, "little")
+        data[at + 22:at + 26] = bytes(4)
+        crc = 0
+        for b in data[at:at + length]:
+            crc = ((crc << 8) & 0xFFFFFFFF) ^ OGG_CRC[(crc >> 24) ^ b]
+        data[at + 22:at + 26] = crc.to_bytes(4, "little")
+        at += length
+    with open(ogg, "wb") as out:
+        out.write(data)
+
+
 def encode(wav, ogg, quality, name):
     subprocess.run(["sox", wav, "--comment", name, "-C", str(quality), ogg], check=True)
+    fix_serial(ogg, sum(name.encode()) * 7919 & 0x7FFFFFFF)
 
 
 def duration(ogg):

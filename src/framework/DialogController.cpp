@@ -11,10 +11,15 @@
 
 namespace snip {
 
-void DialogController::Awake() { instance = this; }
+void DialogController::Awake() {
+    std::erase_if(living_, [](const Ref<DialogController>& c) { return !c; });
+    living_.push_back(Ref<DialogController>(this));
+    instance = this;
+}
 
 void DialogController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    std::erase_if(living_, [this](const Ref<DialogController>& c) { return !c || c == this; });
+    if (instance == this || !instance) instance = living_.empty() ? Ref<DialogController>() : living_.back();
 }
 
 Dialog* DialogController::GetDialog(DialogType type) {
@@ -24,7 +29,8 @@ Dialog* DialogController::GetDialog(DialogType type) {
                                 " is outside the template table (" + std::to_string(baseDialogs.size()) +
                                 " templates)");
     const PrefabRef& prefab = baseDialogs[static_cast<size_t>(index)];
-    if (!prefab) throw NullReferenceError("DialogController.GetDialog: no template for dialog kind " + DialogTypeName(type));
+    if (!prefab)
+        throw NullReferenceError("DialogController.GetDialog: no template for dialog kind " + DialogTypeName(type));
     Scene& scene = *gameObject()->scene();
     GameObject* copy = scene.Instantiate(*prefab, transform()->position(), transform()->rotation());
     Dialog* dialog = copy->GetComponent<Dialog>();
@@ -65,11 +71,20 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
     current_ = dialog;
     if (option != DialogShow::SHOW_PREVIOUS) {
         Ref<DialogController> self(this);
-        dialog->onDialogOpened.Add([self](Dialog& d) { if (self) self->OnOneDialogOpened(d); }, this);
-        dialog->onDialogClosed.Add([self](Dialog& d) { if (self) self->OnOneDialogClosed(d); }, this);
+        dialog->onDialogOpened.Add(
+            [self](Dialog& d) {
+                if (self) self->OnOneDialogOpened(d);
+            },
+            this);
+        dialog->onDialogClosed.Add(
+            [self](Dialog& d) {
+                if (self) self->OnOneDialogClosed(d);
+            },
+            this);
         dialogs_.push_back(Ref<Dialog>(dialog));
     }
-    if (option == DialogShow::SHOW_PREVIOUS && !dialog->gameObject()->activeSelf()) dialog->gameObject()->SetActive(true);
+    if (option == DialogShow::SHOW_PREVIOUS && !dialog->gameObject()->activeSelf())
+        dialog->gameObject()->SetActive(true);
     dialog->Show();
     RunEvents::Emit("dialog_shown", {{"type", DialogTypeName(dialog->dialogType)},
                                      {"mode", EnumNames<DialogShow>::names[static_cast<int>(option)]},

@@ -26,14 +26,15 @@ enum class DialogShow {
 };
 template <>
 struct EnumNames<DialogShow> {
-    static constexpr const char* names[] = {"DONT_SHOW_IF_OTHERS_SHOWING", "REPLACE_CURRENT", "STACK",
-                                            "SHOW_PREVIOUS", "OVER_CURRENT"};
+    static constexpr const char* names[] = {"DONT_SHOW_IF_OTHERS_SHOWING", "REPLACE_CURRENT", "STACK", "SHOW_PREVIOUS",
+                                            "OVER_CURRENT"};
 };
 
 class DialogController : public Behaviour {
     SNIP_COMPONENT(DialogController)
 public:
-    /// The controller in use, set when its object is created.
+    /// The controller in use: the one created last. When it is destroyed (its scene
+    /// unloads) the newest controller still alive takes over, e.g. a persistent one.
     static inline Ref<DialogController> instance;
 
     /// Dialog templates indexed by DialogType value (scene data); a slot may be empty.
@@ -92,6 +93,7 @@ private:
 
     Ref<Dialog> current_;
     std::vector<Ref<Dialog>> dialogs_;
+    static inline std::vector<Ref<DialogController>> living_;  // in creation order
 };
 
 void RegisterDialogControllerType(Registry& r);

@@ -19,8 +19,16 @@ void DialogOverlay::Start() {
     controller_ = DialogController::instance;
     DialogController& c = *controller_;  // raises when the scene has no dialog controller
     Ref<DialogOverlay> self(this);
-    c.onDialogsOpened.Add([self] { if (self) self->OnDialogOpened(); }, this);
-    c.onDialogsClosed.Add([self] { if (self) self->OnDialogClosed(); }, this);
+    c.onDialogsOpened.Add(
+        [self] {
+            if (self) self->OnDialogOpened();
+        },
+        this);
+    c.onDialogsClosed.Add(
+        [self] {
+            if (self) self->OnDialogClosed();
+        },
+        this);
 }
 
 void DialogOverlay::OnDialogOpened() { overlay->SetEnabled(true); }

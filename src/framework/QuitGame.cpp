@@ -12,8 +12,8 @@ void QuitGame::OnDestroy() {
 }
 
 void QuitGame::ShowConfirmDialog() {
-    DialogType kind = PromoteController::GetPromote(PromoteType::QuitGame) ? DialogType::PromoteQuit
-                                                                           : DialogType::QuitGame;
+    DialogType kind =
+        PromoteController::GetPromote(PromoteType::QuitGame) ? DialogType::PromoteQuit : DialogType::QuitGame;
     DialogController::instance->ShowDialog(kind, DialogShow::REPLACE_CURRENT);
 }
 

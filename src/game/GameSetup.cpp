@@ -4,15 +4,27 @@
 #include "framework/DialogTypes.h"
 #include "framework/SceneTypes.h"
 #include "framework/SoundTypes.h"
+#include "game/PhysicsSettings.h"
+#include "objects/SharedTypes.h"
+#include "play/PlayTypes.h"
+#include "rope/CandyTypes.h"
+#include "rope/RopeTypes.h"
 #include "samples/DemoBehaviours.h"
 
 namespace snip {
 
 void RegisterGameTypes() {
-    RegisterSampleTypes(Registry::Get());
-    RegisterSceneTypes(Registry::Get());
-    RegisterSoundTypes(Registry::Get());
-    RegisterDialogTypes(Registry::Get());
+    Registry& r = Registry::Get();
+    RegisterSampleTypes(r);
+    RegisterSceneTypes(r);
+    RegisterSoundTypes(r);
+    RegisterDialogTypes(r);
+    RegisterRopeTypes(r);
+    RegisterCandyTypes(r);
+    RegisterSharedObjectTypes(r);
+    RegisterPlayTypes(r);
 }
+
+bool ApplyGameSettings() { return PhysicsSettings::ApplyFromSettings(); }
 
 }  // namespace snip

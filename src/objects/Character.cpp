@@ -49,6 +49,10 @@ void Character::OnTriggerExit2D(Collider2D& other) {
 
 void Character::OnMouthEnter(Collider2D& other) {
     if (!other.CompareTag("Candy2")) return;
+    // The core may leave and enter the mouth again while it is pulled in: one meal per candy,
+    // or the win would run twice.
+    if (eaten_) return;
+    eaten_ = true;
     MainController::instance->SetStatus(MainController::Status::Complete);
     eating_ = true;
     Candy* candy = other.gameObject()->GetComponentInParent<Candy>();

@@ -50,6 +50,7 @@ private:
     Ref<Animator> anim_;
     Ref<CollisionTrigger> subscribed_;
     bool eating_ = false;
+    bool eaten_ = false;  // the eating sequence has started for this visit
     bool once_ = false;
 };
 

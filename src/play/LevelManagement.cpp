@@ -15,7 +15,11 @@ void LevelManagement::Start() {
 
     for (int k = 0; k < 5; ++k) {
         if (PlayerPrefs::GetInt("selectedChar" + std::to_string(k + 1), 0) != 1) continue;
-        for (int j = 0; j < 5; ++j) (*skins[j])->SetActive(j == k);
+        for (int j = 0; j < 5; ++j) {
+            if (!*skins[j])
+                throw NullReferenceError("LevelManagement: no active object is tagged Char0" + std::to_string(j + 1));
+            (*skins[j])->SetActive(j == k);
+        }
         return;
     }
 }

@@ -1,5 +1,7 @@
 #include "rope/Candy.h"
 
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -69,8 +71,7 @@ void Candy::OnDestroy() {
 }
 
 void Candy::ObjectSelection() {
-    static const char* const keys[] = {"selectedObj1", "selectedObj2", "selectedObj3", "selectedObj4",
-                                       "selectedObj5"};
+    static const char* const keys[] = {"selectedObj1", "selectedObj2", "selectedObj3", "selectedObj4", "selectedObj5"};
     for (size_t k = 0; k < std::size(keys); ++k) {
         if (PlayerPrefs::GetInt(keys[k], 0) != 1) continue;
         objS->sprite = objects.at(k);
@@ -160,7 +161,8 @@ void Candy::RemoveAllDistanceJoint() {
         if (rope) {
             controller.OnRopeCut(rope);
             auto* line = rope->gameObject()->GetComponent<UseLineRenderer>();
-            if (!line) throw NullReferenceError("Candy: rope '" + rope->gameObject()->name() + "' has no UseLineRenderer");
+            if (!line)
+                throw NullReferenceError("Candy: rope '" + rope->gameObject()->name() + "' has no UseLineRenderer");
             line->Disappear();
         }
         gameObject()->scene()->Destroy(joint);

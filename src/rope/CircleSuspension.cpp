@@ -12,6 +12,7 @@ void CircleSuspension::Start() {
     circle = transform()->Find("Circle");
     if (!circle) throw NullReferenceError("CircleSuspension '" + name() + "' has no child named \"Circle\"");
     relay_ = circle->gameObject()->GetComponent<CollisionTrigger>();
+    if (!relay_) throw NullReferenceError("CircleSuspension '" + name() + "': \"Circle\" has no CollisionTrigger");
     relay_->onTriggerEnter.Add([this](Collider2D& other) { OnCircleEnter(other); }, this);
 }
 

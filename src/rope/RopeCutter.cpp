@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "framework/Sound.h"
+#include "game/PhysicsSettings.h"
 #include "framework/Timer.h"
 #include "rope/GameState.h"
 #include "rope/UseLineRenderer.h"
@@ -25,7 +26,12 @@ float Now() { return Time::inFixedStep ? Time::fixedTime : Time::time; }
 
 }  // namespace
 
-void RopeCutter::Awake() { instance = this; }
+void RopeCutter::Awake() {
+    instance = this;
+    // Links meet only the layer the physics settings call "Cutter"; the cutter joins it.
+    int layer = PhysicsSettings::LayerFromName(kCutterLayerName);
+    if (layer >= 0) gameObject()->SetLayer(layer);
+}
 
 void RopeCutter::OnDestroy() {
     if (instance.get() == this) instance.Reset();

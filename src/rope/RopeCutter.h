@@ -23,6 +23,8 @@ public:
     static constexpr float kTrailDelay = 0.05f;
     /// Seconds a cut effect lives.
     static constexpr float kCutFxLifetime = 1.0f;
+    /// The physics layer the cutter moves to when it is created, if the settings name one so.
+    static constexpr const char* kCutterLayerName = "Cutter";
 
     /// The cutter of the current scene, set when it is created.
     static inline Ref<RopeCutter> instance;

@@ -78,7 +78,8 @@ void UseLineRenderer::SmoothPoints(const std::vector<Vec3>& p, std::vector<Vec3>
         return;
     }
     // Control points: the links with one mirrored point before the first and after the last.
-    std::vector<Vec3> c(static_cast<size_t>(n) + 2);
+    static thread_local std::vector<Vec3> c;  // reused: the line is smoothed every frame
+    c.resize(static_cast<size_t>(n) + 2);
     c[0] = p[0] + (p[0] - p[1]);
     std::copy(p.begin(), p.end(), c.begin() + 1);
     c[n + 1] = p[n - 1] + (p[n - 1] - p[n - 2]);

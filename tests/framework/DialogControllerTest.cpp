@@ -206,5 +206,14 @@ TEST_F(DialogTest, DialogDestroyedFromOutsideLeavesTheStack) {
     EXPECT_FALSE(overlay().enabled());
 }
 
+TEST_F(DialogTest, ControllerOfAnUnloadedSceneHandsBackToTheOneStillAlive) {
+    DialogController* kept = &dc();
+    GameObject* scenes = t.scene().CreateObject("Scene Dialogs");
+    auto* newer = scenes->AddComponent<DialogController>();
+    EXPECT_EQ(DialogController::instance.get(), newer);
+    DestroyImmediate(scenes);
+    EXPECT_EQ(DialogController::instance.get(), kept);
+}
+
 }  // namespace
 }  // namespace snip::test

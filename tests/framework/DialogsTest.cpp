@@ -57,8 +57,10 @@ TEST_F(DialogsTest, AnswersRunTheirListenerOnceClickAndClose) {
                 showingInListener = dc().current()->IsShowing();  // runs before the close starts
             };
         };
-        if (c.type == DialogType::YesNo) dc().ShowYesNoDialog("Title", "Replay?", answer(yes), answer(no), DialogShow::STACK);
-        else dc().ShowOkDialog("Note", "Locked", answer(ok), DialogShow::STACK);
+        if (c.type == DialogType::YesNo)
+            dc().ShowYesNoDialog("Title", "Replay?", answer(yes), answer(no), DialogShow::STACK);
+        else
+            dc().ShowOkDialog("Note", "Locked", answer(ok), DialogShow::STACK);
         Ref<Dialog> d = dc().current();
         ASSERT_TRUE(d);
         EXPECT_EQ(LabelOf(d->title), c.type == DialogType::YesNo ? "Title" : "Note");
@@ -111,7 +113,7 @@ TEST_F(PauseDialogTest, ShowsWhilePausedAndItsSwitchesShowTheSettings) {
     EXPECT_TRUE(p.IsIdle());  // the show animation ran at time scale 0
     EXPECT_FALSE(p.music->isOn());
     EXPECT_TRUE(p.sound->isOn());
-    EXPECT_EQ(sounds, 0);  // setting the switches is not a click
+    EXPECT_EQ(sounds, 0);    // setting the switches is not a click
     p.music->SetIsOn(true);  // the player's flip clicks but does not store yet
     EXPECT_EQ(sounds, 1);
     EXPECT_FALSE(Music::IsEnabled());

@@ -5,6 +5,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,11 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/DialogTypes.h"
 #include "game/GameSetup.h"
+#include "objects/SharedTypes.h"
+#include "rope/CandyTypes.h"
+#include "rope/RopeTypes.h"
 #include "game/LevelRun.h"
 #include "online/GameServices.h"
 #include "play/HomeController.h"
@@ -32,7 +39,12 @@ protected:
     void SetUp() override {
         PlayerPrefs::OpenInMemory();
         RegisterGameTypes();
-        RegisterPlayTypes(Registry::Get());
+        Registry& r = Registry::Get();
+        RegisterPlayTypes(r);
+        RegisterRopeTypes(r);
+        RegisterCandyTypes(r);
+        RegisterSharedObjectTypes(r);
+        RegisterDialogTypes(r);
         ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
         HomeController::easySelect = HomeController::timeSelect = false;
         StoreManager::rubbies = 0;
@@ -58,19 +70,34 @@ protected:
     void Play(int level, LevelRun::Mode mode = LevelRun::Mode::Normal) {
         LevelRun::SelectLevel(level, mode);
         ASSERT_TRUE(t.app.LoadSceneNow("Level"));
+        levelStartFrame = Time::frameCount;
         t.Frames(1);
         ASSERT_TRUE(MainController::instance);
     }
     MainController& controller() { return *MainController::instance; }
 
-    /// Runs frames while playing an input script (times from the application's start,
-    /// as in a headless run).
+    /// Runs frames while playing an input script, its times counted from the level's
+    /// load as in a headless run.
     void PlayScript(const std::string& text, int frames) {
         InputScript script = InputScript::Parse(text);
         for (int i = 0; i < frames; ++i) {
-            script.Apply(t.app.nextInput(), Time::frameCount + 1);
+            script.Apply(t.app.nextInput(), Time::frameCount + 1 - levelStartFrame);
             t.app.RunFrame(1.0f / 60.0f);
         }
+    }
+
+    /// Seconds of game time of the first event `name` (-1 when none).
+    double TimeOf(const std::string& name, size_t index = 0) const {
+        auto found = Named(name);
+        return index < found.size() ? found[index]["t"].get<double>() : -1.0;
+    }
+    std::string Solution(int level) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.txt", level);
+        std::ifstream in(std::string(SNIP_SOURCE_DIR) + "/data/solutions/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     std::vector<nlohmann::json> Named(const std::string& name) const {
@@ -82,6 +109,7 @@ protected:
 
     TestApp t;
     std::vector<nlohmann::json> events;
+    int levelStartFrame = 0;
 
 private:
     Event<const std::string&, const nlohmann::json&>::Id events_ = 0;

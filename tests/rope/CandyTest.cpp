@@ -2,6 +2,7 @@
 // chosen skin, reports leaving the screen band and breaks with a sound.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "objects/Rb2DFollowTarget.h"
 #include "rope/CandyTestScene.h"
@@ -45,7 +46,7 @@ TEST_F(CandyTest, CutRopeLetsGoAndOnlyTheIntactRopesJointRemains) {
     EXPECT_EQ(follow->target.get(), candy->transform());
     EXPECT_EQ(controller->chainHolders.size(), 1u);
 
-    t.Frames(1);  // 1/60 s > 0.01 s
+    t.Frames(1);                                                 // 1/60 s > 0.01 s
     EXPECT_EQ(lastLink->GetComponent<HingeJoint2D>(), nullptr);  // its hinge to the candy is gone
     auto joints = CandyJoints(candy);
     ASSERT_EQ(joints.size(), 1u);
@@ -134,7 +135,20 @@ struct BreakCase {
     bool explodes;
 };
 
-class CandyBreakTest : public CandyScene, public ::testing::WithParamInterface<BreakCase> {};
+// With the game's own explosion template, which plays once and switches itself off.
+class CandyBreakTest : public CandyScene, public ::testing::WithParamInterface<BreakCase> {
+protected:
+    void SetUp() override {
+        CandyScene::SetUp();
+        TemplateLibrary::SetFolder(SNIP_SOURCE_DIR "/data/templates");
+        AnimatorControllers::SetDirectory(SNIP_SOURCE_DIR "/data/anim");
+        MonoUtils::instance->candyExplodeEffect = TemplateLibrary::Get("CandyExplodeEffect");
+    }
+    void TearDown() override {
+        CandyScene::TearDown();
+        TemplateLibrary::ClearCache();
+    }
+};
 
 // Breaking during play explodes; breaking after being eaten only sounds.
 TEST_P(CandyBreakTest, DestroyPlaysBreakSoundAndExplodesUnlessComplete) {
@@ -147,15 +161,19 @@ TEST_P(CandyBreakTest, DestroyPlaysBreakSoundAndExplodesUnlessComplete) {
     Ref<GameObject> body(candy->gameObject());
     t.Frames(1);
     EXPECT_FALSE(body);
-    GameObject* burst = scene().Find("TestBurst(Clone)");
-    if (!burst) burst = scene().Find("TestBurst");
+    GameObject* burst = scene().Find("CandyExplodeEffect");
     EXPECT_EQ(burst != nullptr, c.explodes);
-    if (burst) EXPECT_NEAR(burst->transform()->position().y, 1, 0.05f);
+    if (burst) {
+        EXPECT_NEAR(burst->transform()->position().y, 1, 0.05f);
+        Ref<GameObject> effect(burst);
+        t.Seconds(0.6f);
+        EXPECT_FALSE(effect->activeSelf());  // the burst is over
+    }
     ASSERT_FALSE(sounds().empty());
     EXPECT_EQ(sounds().back().clip, "test_CandyBreak");
     // During play the break is a loss; after the win it changes nothing.
-    EXPECT_EQ(controller->status, c.status == MainController::Status::Playing ? MainController::Status::GameOver
-                                                                               : c.status);
+    EXPECT_EQ(controller->status,
+              c.status == MainController::Status::Playing ? MainController::Status::GameOver : c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, CandyBreakTest,

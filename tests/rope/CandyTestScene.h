@@ -146,8 +146,8 @@ protected:
     Transform* HangRope(GameObject* anchor, Candy* candy) {
         GameObject* holder = scene().CreateObject("Rope");
         Rope2D builder;
-        builder.CreateRope(holder, chain, anchor->transform(), candy->transform(), false, false, true, true, true,
-                           true, ropeMat, 0.06f, 0);
+        builder.CreateRope(holder, chain, anchor->transform(), candy->transform(), false, false, true, true, true, true,
+                           ropeMat, 0.06f, 0);
         controller->chainHolders.emplace_back(holder->transform());
         controller->UpdateSuspension();
         return holder->transform();

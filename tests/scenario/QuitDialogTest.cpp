@@ -52,8 +52,8 @@ TEST(QuitDialog, BackKeyOpensAndReplacesTheQuestionAndNoClosesIt) {
                              "at 1.0 key escape\n"
                              "coords screen\n"
                              "at 2.0 tap 740 1180\n";
-    auto run = test::RunProgram({"--headless", "--frames", "240", "--scene", "First", "--content", content,
-                                 "--input", script, "--data-dir", TempDir("quit_dialog_save")});
+    auto run = test::RunProgram({"--headless", "--frames", "240", "--scene", "First", "--content", content, "--input",
+                                 script, "--data-dir", TempDir("quit_dialog_save")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto shown = run.Named("dialog_shown");
     ASSERT_EQ(shown.size(), 2u) << run.out;

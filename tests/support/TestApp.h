@@ -1,5 +1,6 @@
-// A small fixture for engine tests: an Application with the engine's types
-// registered and its systems installed, stepped a frame (1/60 s) at a time.
+// A small fixture for tests: an Application with the engine's and the game's
+// types registered and the engine's systems installed, stepped a frame (1/60 s)
+// at a time.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "engine/app/EngineSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/GameSetup.h"
 
 namespace snip::test {
 
@@ -14,6 +16,8 @@ class TestApp {
 public:
     TestApp() {
         RegisterEngineTypes();
+        RegisterGameTypes();
+        ApplyGameSettings();
         InstallEngineSystems(app);
     }
     Scene& scene() { return app.scene(); }

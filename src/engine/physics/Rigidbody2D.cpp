@@ -90,17 +90,31 @@ void Rigidbody2D::SetMass(float kg) {
     ApplyMass();
 }
 
+namespace {
+// Radius (world units) of the disc whose inertia a body without colliders gets.
+constexpr float kBareBodyRadius = 0.05f;
+}  // namespace
+
 void Rigidbody2D::ApplyMass() {
     massDirty_ = false;
     b2Body* b = B(body_);
     if (!b) return;
     b->ResetMassData();
-    if (mass_ <= 0 || b->GetType() != b2_dynamicBody) return;
+    if (b->GetType() != b2_dynamicBody) return;
     b2MassData md;
     b->GetMassData(&md);
-    float ratio = md.mass > 0 ? mass_ / md.mass : 0.0f;
-    md.I = md.I * ratio;
-    md.mass = mass_;
+    if (mass_ > 0) {
+        float ratio = md.mass > 0 ? mass_ / md.mass : 0.0f;
+        md.I = md.I * ratio;
+        md.mass = mass_;
+    }
+    // A body without colliders (or with all of them switched off) would get no
+    // rotational inertia from Box2D and could not turn at all: a hinged chain of
+    // such bodies locks into a rigid rod. Give it the inertia of a small disc.
+    if (md.I <= 0 && !b->IsFixedRotation()) {
+        md.center = b2Vec2(0, 0);
+        md.I = 0.5f * md.mass * kBareBodyRadius * kBareBodyRadius;
+    }
     b->SetMassData(&md);
 }
 

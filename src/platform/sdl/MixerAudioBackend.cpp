@@ -43,7 +43,13 @@ Mix_Chunk* MixerAudioBackend::ChunkOf(const AudioClip& clip) {
     auto it = chunks_.find(clip.file);
     if (it != chunks_.end()) return it->second;
     std::string path = clip.file[0] == '/' ? clip.file : folder_ + "/" + clip.file;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        Log::Warning("Sound file not found: " + path + "; it stays silent");
+        chunks_[clip.file] = nullptr;
+        return nullptr;
+    }
+    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
     if (!c) Log::Warning("Sound file could not be loaded: " + path + " (" + Mix_GetError() + "); it stays silent");
     chunks_[clip.file] = c;
     return c;

@@ -119,11 +119,14 @@ void SceneDrawer::Draw(Scene& scene) {
     texts_.EndFrame();
 }
 
+const std::string SceneDrawer::kNoArt;
+
 void SceneDrawer::DrawWorld(Scene& scene, const View& v) {
     struct Item {
         Renderer* r;
         int layer, order;
         float z;
+        const std::string* art;  // the picture it draws, so that equals batch together
         int seq;
     };
     std::vector<Item> items;
@@ -137,7 +140,12 @@ void SceneDrawer::DrawWorld(Scene& scene, const View& v) {
                 Vec2 d = b.center - v.visible.center;
                 Vec2 reach = b.extents + v.visible.extents;
                 if (std::fabs(d.x) > reach.x || std::fabs(d.y) > reach.y) continue;  // off screen
-                items.push_back({r, LayerIndex(r->sortingLayerName), r->sortingOrder, g->transform()->position().z, seq++});
+                const std::string* art = &kNoArt;
+                if (auto* sr = dynamic_cast<SpriteRenderer*>(r); sr && sr->sprite)
+                    art = &sr->sprite->file;
+                else if (const Material* m = r->drawnMaterial())
+                    art = &m->mainTexture;
+                items.push_back({r, LayerIndex(r->sortingLayerName), r->sortingOrder, g->transform()->position().z, art, seq++});
             }
             return true;
         });
@@ -148,6 +156,8 @@ void SceneDrawer::DrawWorld(Scene& scene, const View& v) {
             return a.r->sortingLayerName < b.r->sortingLayerName;
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+        // Same place in the order: group by picture (fewer draw calls), then hierarchy order.
+        if (int c = a.art->compare(*b.art); c != 0) return c < 0;
         return a.seq < b.seq;
     });
     for (const Item& it : items) {

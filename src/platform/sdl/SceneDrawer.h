@@ -74,6 +74,7 @@ private:
     SDL_Texture* SpriteTexture(const Sprite& s, float pixelsPerUnit);
     void Rect(float x, float y, float w, float h, SDL_Color c, SDL_FRect uv = {0, 0, 1, 1});
 
+    static const std::string kNoArt;
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextCache texts_;

@@ -17,6 +17,7 @@ int ButtonIndex(Uint8 b) {
 // Touchpads report fingers too; only a touch screen (or an unknown device, as with
 // events made by tests) acts as touch input.
 bool IsTouchScreen(SDL_TouchID device) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;  // the touch list lives in the video subsystem
     SDL_TouchDeviceType t = SDL_GetTouchDeviceType(device);
     return t != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && t != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }

@@ -9,9 +9,22 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace snip {
 namespace {
 constexpr int kMaxSide = 4096;  // pixels; larger requests are scaled down
+
+// SDL_image 2.6 leaks the parsed drawing of an SVG that has no size (a broken file):
+// a few bytes once per such file, which the loader remembers. Tell the leak checker.
+SDL_Surface* LoadSvg(SDL_RWops* rw) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler keepQuiet;
+#endif
+    return IMG_LoadSVG_RW(rw);
+}
 
 bool EndsWith(const std::string& s, const char* tail) {
     std::string t = tail;
@@ -52,7 +65,7 @@ TextureCache::Source& TextureCache::SourceOf(const std::string& file) {
     s.svg = EndsWith(file, ".svg");
     // Load once at the natural size: it checks the file and gives its proportions.
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-    SDL_Surface* surf = s.svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    SDL_Surface* surf = s.svg ? LoadSvg(rw) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!surf || surf->w <= 0 || surf->h <= 0) {
         Log::Warning("Art file could not be read: " + path + " (" + IMG_GetError() + "); a magenta placeholder is drawn");

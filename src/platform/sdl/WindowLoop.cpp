@@ -16,6 +16,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Paths.h"
 #include "engine/app/SceneList.h"
+#include "engine/app/UrlOpener.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/Log.h"
@@ -154,9 +155,14 @@ private:
 
 bool Loop::Open() {
     hidden_ = !opt_.screenshot.empty() || opt_.benchFrames > 0;
+    bool noDisplay = !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (noDisplay && !hidden_) {
+        std::fprintf(stderr, "snipsnack: no display to open the window on; run with --headless instead\n");
+        return false;
+    }
     // A screenshot needs no screen: without a display, draw offscreen.
-    if (hidden_ && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (noDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!hidden_) DesktopServices::StartLogFile(Paths::saveDir + "/snipsnack.log");
     SdlInput::SetHints();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -166,6 +172,13 @@ bool Loop::Open() {
         return false;
     }
     sdlStarted_ = true;
+    // SDL falls back on its invisible drivers when nothing else starts: a window there
+    // would run unseen, so only screenshots, the bench or an explicit choice may use them.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!hidden_ && !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        std::fprintf(stderr, "snipsnack: no display to open the window on; run with --headless instead\n");
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
 
     int w = opt_.width, h = opt_.height;
@@ -210,8 +223,7 @@ bool Loop::Open() {
         auto mixer = std::make_unique<MixerAudioBackend>(Paths::content + "/sounds");
         mixer_ = mixer.get();
         Audio::SetBackend(std::move(mixer));
-        DesktopServices::StartLogFile(Paths::saveDir + "/snipsnack.log");
-        app_.openUrl = [](const std::string& url) { return DesktopServices::OpenUrl(url); };
+        app_.openUrl = OpenUrlWithDesktop;
     }
     app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
     Layout();
@@ -389,8 +401,12 @@ int Loop::Run() {
         j["frames"] = static_cast<int>(bench.drawMs.size());
         j["pixels"] = {dw, dh};
         j["renderer"] = info.name;
-        j["drawCpuMsMean"] = Mean(bench.drawMs);
-        j["drawCpuMsP95"] = Percentile(bench.drawMs, 0.95);
+        // The first frame rasterises the art and the labels; the rest is the steady cost.
+        std::vector<double> steady(bench.drawMs.begin() + (bench.drawMs.size() > 1 ? 1 : 0), bench.drawMs.end());
+        j["drawCpuMsFirst"] = bench.drawMs.empty() ? 0 : bench.drawMs.front();
+        j["drawCpuMsMean"] = Mean(steady);
+        j["drawCpuMsP95"] = Percentile(steady, 0.95);
+        j["drawCpuMsMax"] = steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end());
         j["frameCpuMsMean"] = Mean(bench.frameMs);
         j["drawCallsMean"] = meanInt(bench.drawCalls);
         j["drawCallsMax"] = bench.drawCalls.empty() ? 0 : *std::max_element(bench.drawCalls.begin(), bench.drawCalls.end());

@@ -83,8 +83,12 @@ TEST(Letterbox, WindowPointsMapThroughTheGameAreaToWorldAndCanvas) {
             EXPECT_NEAR(c.y / size.y, 1 - p.v, 0.01f);
         }
         // A point on a bar lies outside the view.
-        if (g.x > 0) EXPECT_LT(WorldAtPoint(input, *cam, 1, s.windowH / 2.0f).x, 1 - 2.8125f);
-        if (g.y > 0) EXPECT_GT(WorldAtPoint(input, *cam, s.windowW / 2.0f, 1).y, 7);
+        if (g.x > 0) {
+            EXPECT_LT(WorldAtPoint(input, *cam, 1, s.windowH / 2.0f).x, 1 - 2.8125f);
+        }
+        if (g.y > 0) {
+            EXPECT_GT(WorldAtPoint(input, *cam, s.windowW / 2.0f, 1).y, 7);
+        }
     }
     Camera::SetScreen({0, 0, 1080, 1920}, 1080, 1920);
 }

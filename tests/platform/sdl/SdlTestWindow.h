@@ -19,7 +19,7 @@ namespace snip::test {
 class SdlSession {
 public:
     explicit SdlSession(Uint32 systems = SDL_INIT_EVENTS) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ok_ = SDL_Init(systems) == 0;
     }
