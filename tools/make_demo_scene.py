@@ -43,16 +43,19 @@ def main():
         {"type": "DistanceJoint2D", "connectedBody": {"ref": "anchorBody"}, "autoConfigureDistance": False,
          "maxDistanceOnly": True, "distance": round(rope_len, 4)},
         {"type": "SpriteRenderer", "sprite": "ball", "color": "#ff5a36"},
-    ], tag="Candy")
+    ], tag="Candy", id="ballObject")
     # Just under the chain's lowest reach, so that only the ball passes through it.
     bottom = (ANCHOR[0], ANCHOR[1] - rope_len - 0.25)
     scene = {
         "name": "Demo",
         "objects": [
             obj("Main Camera", (0, 0), [{"type": "Camera", "orthographicSize": 5}], tag="MainCamera"),
-            obj("Anchor", ANCHOR, [{"type": "Rigidbody2D", "id": "anchorBody", "bodyType": "Static"},
+            obj("Anchor", ANCHOR, id="anchorObject", components=[{"type": "Rigidbody2D", "id": "anchorBody", "bodyType": "Static"},
                                    {"type": "SpriteRenderer", "sprite": "anchor"}]),
-            obj("Rope", (0, 0), [], links),
+            obj("Rope", (0, 0), [
+                {"type": "LineRenderer", "startWidth": 0.08, "endWidth": 0.08, "material": "rope",
+                 "textureMode": "Tile"},
+                {"type": "DemoChainLine", "start": {"ref": "anchorObject"}, "end": {"ref": "ballObject"}}], links),
             ball,
             obj("Swing Gate", bottom, [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.6, 0.2]},
                                        {"type": "DemoTriggerLogger"}]),

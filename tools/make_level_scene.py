@@ -270,6 +270,12 @@ def button(name, text, anchor, pos, size, bindings, obj_id=None, extra=()):
     return o
 
 
+def icon_button(name, sprite, anchor, pos, size, bindings, extra=()):
+    """A round button whose picture carries its icon (no label)."""
+    return {"name": name, "components": [rect(anchor, pos, size), {"type": "Image", "sprite": sprite}]
+            + list(extra) + [{"type": "Button", "onClick": bindings}]}
+
+
 def hud():
     top = (0.5, 1)
     icons = []
@@ -295,10 +301,11 @@ def hud():
                 {"name": "Ruby Icon", "components": [rect((1, 1), (-250, -80), (80, 80)),
                                                      {"type": "Image", "sprite": "ruby"}]},
                 label("RubyText", "0", (1, 1), (-130, -80), (140, 100), 60, obj_id="rubyText", align="MiddleLeft"),
-                button("Pause Button", "II", (1, 1), (-80, -210), (120, 120),
-                       [{"target": {"ref": "pause"}, "method": "OnClick"}], extra=[{"type": "ButtonPause", "id": "pause"}]),
-                button("Replay Button", "R", (1, 1), (-220, -210), (120, 120),
-                       [{"target": {"ref": "controller"}, "method": "OnButtonClick", "argument": 0}]),
+                icon_button("Pause Button", "btn_pause", (1, 1), (-90, -220), (140, 140),
+                            [{"target": {"ref": "pause"}, "method": "OnClick"}],
+                            extra=[{"type": "ButtonPause", "id": "pause"}]),
+                icon_button("Replay Button", "btn_replay", (1, 1), (-250, -220), (140, 140),
+                            [{"target": {"ref": "controller"}, "method": "OnButtonClick", "argument": 0}]),
                 failed,
             ]}
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/LineRenderer.h"
 
 namespace snip {
 
@@ -26,7 +27,18 @@ void DemoButtonTarget::OnPressed(int value) {
     RunEvents::Emit("button_pressed", {{"object", name()}, {"value", value}});
 }
 
+void DemoChainLine::LateUpdate() {
+    auto* line = GetComponent<LineRenderer>();
+    if (!line) return;
+    std::vector<Vec3> points;
+    if (start) points.push_back(start->position());
+    for (Transform* link : transform()->children()) points.push_back(link->position());
+    if (end) points.push_back(end->position());
+    line->SetPositions(points);
+}
+
 void RegisterSampleTypes(Registry& r) {
+    r.Add<DemoChainLine>().Field("start", &DemoChainLine::start).Field("end", &DemoChainLine::end);
     r.Add<DemoTriggerLogger>();
     r.Add<DemoButtonTarget>().Method("OnPressed", &DemoButtonTarget::OnPressed);
 }

@@ -28,6 +28,16 @@ public:
     int lastValue = 0;
 };
 
+/// Draws its object's LineRenderer through the anchor, every child (the chain's
+/// links, in order) and the end object, each frame.
+class DemoChainLine : public Behaviour {
+    SNIP_COMPONENT(DemoChainLine)
+public:
+    Ref<Transform> start;
+    Ref<Transform> end;
+    void LateUpdate() override;
+};
+
 void RegisterSampleTypes(Registry& r);
 
 }  // namespace snip
