@@ -1,5 +1,6 @@
 #include "rope/RopeCutter.h"
 
+#include "engine/app/RunEvents.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -96,6 +97,7 @@ void RopeCutter::OnTriggerEnter2D(Collider2D& other) {
 
     Ref<Collider2D> link(&other);
     Ref<Transform> holder(rope);
+    RunEvents::Emit("cut", {{"rope", rope->name()}, {"link", other.name()}});
     if (!onCutRope.empty()) onCutRope.Raise(rope);
     // Cutting must not hinge on the sound service being in the scene.
     // A fault in the sound data is logged and the cut goes on.

@@ -1,12 +1,14 @@
 #include "engine/audio/HeadlessAudioBackend.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 
 namespace snip {
 
 Json ToJson(const PlayRecord& r) {
     return Json{{"source", r.source}, {"clip", r.clip}, {"oneShot", r.oneShot},
-                {"volume", r.volume}, {"loop", r.loop},  {"time", r.time}};
+                {"volume", r.volume}, {"loop", r.loop},  {"time", std::round(r.time * 1000.0) / 1000.0}};
 }
 
 const HeadlessAudioBackend::Voice* HeadlessAudioBackend::voice(AudioSourceId id) const {

@@ -59,26 +59,13 @@ TEST_F(SceneDrawerTest, DemoShowsTheBallInItsColourAndTheChainToTheAnchor) {
     Sprites::Define(Sprite{"ball", dir + "/disc.svg", {0.6f, 0.6f}});
     ASSERT_TRUE(t.app.LoadSceneNow("Demo"));
 
-    // The chain: a line through the anchor, the links and the ball, with a rope
-    // texture repeated every 0.2 world units (coordinates far beyond 0..1).
+    // The chain: the Demo's own line through the anchor, the links and the ball,
+    // with the rope texture tiled along it (coordinates far beyond 0..1).
     GameObject* rope = GameObject::Find("Rope");
     ASSERT_TRUE(rope);
-    auto* line = rope->AddComponent<LineRenderer>();
-    auto mat = std::make_shared<Material>("rope");
-    mat->mainTexture = "rope.svg";
-    mat->mainTextureScale = {5, 1};
-    mat->SetColor("_TintColor", {1, 1, 1, 1});
-    line->SetSharedMaterial(mat);
-    line->textureMode = LineTextureMode::Tile;
-    line->startWidth = line->endWidth = 0.12f;
-    std::vector<std::string> path{"Anchor"};
-    for (int i = 1; i <= 10; ++i) path.push_back("Rope/chain " + std::to_string(i));
-    path.push_back("Ball");
-    t.app.afterUpdateHooks.push_back([&](float) {
-        std::vector<Vec3> pts;
-        for (auto& p : path) pts.push_back(GameObject::Find(p)->transform()->position());
-        line->SetPositions(pts);
-    });
+    auto* line = rope->GetComponent<LineRenderer>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->textureMode, LineTextureMode::Tile);
 
     t.Frames(30);
     SDL_Surface* shot = window.Read();
