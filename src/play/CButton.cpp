@@ -1,0 +1,36 @@
+#include "play/CButton.h"
+
+#include "engine/data/Registry.h"
+#include "engine/ui/Text.h"
+
+namespace snip {
+
+void CButton::SetActiveSprite(bool active) {
+    isActive = active;
+    if (button) button->SetInteractable(active);
+    if (buttonText)
+        if (auto* label = buttonText->GetComponent<Text>()) label->color = active ? activeTextColor : inActiveTextColor;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const SpriteRef& s = active ? activeSprites.at(i) : inactiveSprites.at(i);
+        images[i]->sprite = s;
+    }
+}
+
+void CButton::SetText(const std::string& text) {
+    if (!buttonText) return;
+    if (auto* label = buttonText->GetComponent<Text>()) label->SetText(text);
+}
+
+void RegisterCButtonType(Registry& r) {
+    r.Add<CButton>()
+        .Field("images", &CButton::images)
+        .Field("activeSprites", &CButton::activeSprites)
+        .Field("inactiveSprites", &CButton::inactiveSprites)
+        .Field("activeTextColor", &CButton::activeTextColor)
+        .Field("inActiveTextColor", &CButton::inActiveTextColor)
+        .Field("button", &CButton::button)
+        .Field("buttonText", &CButton::buttonText)
+        .Field("isActive", &CButton::isActive);
+}
+
+}  // namespace snip
