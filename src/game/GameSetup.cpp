@@ -6,6 +6,7 @@
 #include "framework/SoundTypes.h"
 #include "game/PhysicsSettings.h"
 #include "objects/SharedTypes.h"
+#include "play/MenuTypes.h"
 #include "play/PlayTypes.h"
 #include "rope/CandyTypes.h"
 #include "rope/RopeTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterCandyTypes(r);
     RegisterSharedObjectTypes(r);
     RegisterPlayTypes(r);
+    RegisterMenuTypes(r);
 }
 
 bool ApplyGameSettings() { return PhysicsSettings::ApplyFromSettings(); }

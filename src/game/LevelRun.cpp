@@ -14,9 +14,13 @@ std::optional<LevelRun::Mode> LevelRun::ParseMode(const std::string& word) {
     return std::nullopt;
 }
 
-void LevelRun::SelectLevel(int level, Mode mode) {
+void LevelRun::SelectMode(Mode mode) {
     HomeController::easySelect = mode == Mode::Normal;
     HomeController::timeSelect = mode == Mode::Time;
+}
+
+void LevelRun::SelectLevel(int level, Mode mode) {
+    SelectMode(mode);
     StoreManager::LoadRubbies();
     if (mode == Mode::Normal)
         LevelController::SetCurrentLevel(level);
@@ -37,6 +41,13 @@ void LevelRun::AddProgress(Mode mode, nlohmann::json& summary) {
 void LevelRun::Install(HeadlessOptions& options, int level, Mode mode) {
     if (options.scene.empty()) options.scene = "Level";
     HeadlessRunner::beforeStart().push_back([level, mode](Application&) { SelectLevel(level, mode); });
+    HeadlessRunner::summaryFields().push_back([mode](nlohmann::json& s) { AddProgress(mode, s); });
+}
+
+void LevelRun::InstallMode(HeadlessOptions& options, Mode mode) {
+    if (options.scene.empty()) return;  // a run from the first scene picks its mode on the home screen
+    SelectMode(mode);
+    HeadlessRunner::beforeStart().push_back([](Application&) { StoreManager::LoadRubbies(); });
     HeadlessRunner::summaryFields().push_back([mode](nlohmann::json& s) { AddProgress(mode, s); });
 }
 

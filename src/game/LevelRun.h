@@ -1,4 +1,5 @@
-// `LevelRun`: the headless program's `--level N --mode normal|time` runs. Before
+// `LevelRun`: the headless program's `--level N --mode normal|time` runs (and
+// `--mode` alone with `--scene NAME`). Before
 // the first scene loads it selects the mode and the current level the way the home
 // screen and a level button would, and starts in the "Level" scene; the summary
 // line then adds the played mode's progress as stored (current_level,
@@ -24,6 +25,14 @@ public:
     /// Installs the runner hooks for a run of `level` (1-based) in `mode` and sets the
     /// first scene to "Level" unless `options` already names one.
     static void Install(HeadlessOptions& options, int level, Mode mode);
+
+    /// `--mode` with `--scene NAME` and no level: sets the mode flags now, as the home
+    /// screen's mode buttons would, loads the ruby balance before the first scene and
+    /// adds the mode's progress to the summary, so that a selection screen or the store
+    /// runs on its own. Without a named scene it does nothing.
+    static void InstallMode(HeadlessOptions& options, Mode mode);
+    /// Sets exactly one mode flag.
+    static void SelectMode(Mode mode);
 
     /// The home screen's and the level button's part: sets exactly one mode flag, loads
     /// the stored ruby balance and stores `level` as the mode's current level.

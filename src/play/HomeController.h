@@ -1,18 +1,43 @@
-// `HomeController`: the home screen. For now it holds only the two static mode
-// flags that the home screen sets when the player picks a mode (exactly one of
-// them), read by the level scene, the stars counter and the level selection.
+// `HomeController`: the home screen. The player picks the mode of play here (the
+// two static mode flags, exactly one of them set, read by the level scene, the stars
+// counter and the level selection) or goes to the store. On a fresh installation it
+// chooses the first creature and candy skin.
 #pragma once
-#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "framework/BaseController.h"
 
 namespace snip {
 
-class HomeController : public Behaviour {
+class Registry;
+
+class HomeController : public BaseController {
     SNIP_COMPONENT(HomeController)
 public:
     /// Normal mode was picked.
     static inline bool easySelect = false;
     /// Time mode was picked (every level has a countdown).
     static inline bool timeSelect = false;
+
+    /// The panel with the two mode buttons.
+    Ref<GameObject> modePanel;
+
+    /// Plain store keys of the first-run set-up.
+    static constexpr const char* kFirstTimeKey = "FirstTime";
+    static constexpr const char* kFirstCharKey = "selectedChar1";
+    static constexpr const char* kFirstObjKey = "selectedObj1";
+
+    /// Replaces the base start step: logs the time scale, plays the screen's music,
+    /// does the first-run set-up, loads the ruby balance and hides the mode panel.
+    void Start() override;
+
+    // Buttons of the home scene. The loads are immediate, without the fader.
+    void PlayButton();
+    void CloseOverlay();
+    void EasyButton();
+    void TimeButton();
+    void StoreButton();
 };
+
+void RegisterHomeControllerType(Registry& r);
 
 }  // namespace snip

@@ -21,38 +21,14 @@ std::string TempDir(const std::string& name) {
     return dir.string();
 }
 
-bool CarriesDialogController(const nlohmann::json& object) {
-    if (object.value("template", "") == "DialogController") return true;
-    for (auto& c : object.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == "DialogController") return true;
-    for (auto& child : object.value("children", nlohmann::json::array()))
-        if (CarriesDialogController(child)) return true;
-    return false;
-}
-
-/// The game's data, with the dialog controller template on the persistent object
-/// when the data does not put it there itself.
-std::string ContentWithDialogs() {
-    std::string content = TempDir("quit_dialog_content");
-    fs::copy(std::string(SNIP_SOURCE_DIR) + "/data", content, fs::copy_options::recursive);
-    std::string file = content + "/templates/DonotDestroyOnLoad.json";
-    nlohmann::json persistent = nlohmann::json::parse(std::ifstream(file));
-    if (!CarriesDialogController(persistent)) {
-        persistent["children"].push_back({{"template", "DialogController"}});
-        std::ofstream(file) << persistent.dump(1);
-    }
-    return content;
-}
-
 TEST(QuitDialog, BackKeyOpensAndReplacesTheQuestionAndNoClosesIt) {
-    std::string content = ContentWithDialogs();
-    std::string script = content + "/quit.txt";
+    std::string script = TempDir("quit_dialog_script") + "/quit.txt";
     // The "no" button sits right of the centre of the 1080 x 1920 design screen.
     std::ofstream(script) << "at 0.5 key escape\n"
                              "at 1.0 key escape\n"
                              "coords screen\n"
                              "at 2.0 tap 740 1180\n";
-    auto run = test::RunProgram({"--headless", "--frames", "240", "--scene", "First", "--content", content, "--input",
+    auto run = test::RunProgram({"--headless", "--frames", "240", "--scene", "First", "--input",
                                  script, "--data-dir", TempDir("quit_dialog_save")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto shown = run.Named("dialog_shown");

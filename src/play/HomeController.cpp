@@ -1,0 +1,59 @@
+#include "play/HomeController.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Registry.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/CUtils.h"
+#include "play/StoreManager.h"
+
+namespace snip {
+
+void HomeController::Start() {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", static_cast<double>(Time::timeScale));
+    Log::Info(std::string("Time State: ") + scale);
+    Music::instance->Play(music);
+    if (PlayerPrefs::GetInt(kFirstTimeKey, 0) == 0) {
+        PlayerPrefs::SetInt(kFirstCharKey, 1);
+        PlayerPrefs::SetInt(kFirstObjKey, 1);
+        PlayerPrefs::SetInt(kFirstTimeKey, 1);
+    }
+    StoreManager::LoadRubbies();
+    modePanel->SetActive(false);
+}
+
+void HomeController::PlayButton() { modePanel->SetActive(true); }
+
+void HomeController::CloseOverlay() { modePanel->SetActive(false); }
+
+void HomeController::EasyButton() {
+    timeSelect = false;
+    easySelect = true;
+    CUtils::LoadScene("SelectLevel", false);
+}
+
+void HomeController::TimeButton() {
+    timeSelect = true;
+    easySelect = false;
+    CUtils::LoadScene("SelectLevel Time", false);
+}
+
+void HomeController::StoreButton() { CUtils::LoadScene("Store", false); }
+
+void RegisterHomeControllerType(Registry& r) {
+    r.Add<HomeController>()
+        .Field("donotDestroyOnLoad", &BaseController::donotDestroyOnLoad)
+        .Field("sceneName", &BaseController::sceneName)
+        .Field("music", &BaseController::music)
+        .Field("modePanel", &HomeController::modePanel)
+        .Method("PlayButton", &HomeController::PlayButton)
+        .Method("CloseOverlay", &HomeController::CloseOverlay)
+        .Method("EasyButton", &HomeController::EasyButton)
+        .Method("TimeButton", &HomeController::TimeButton)
+        .Method("StoreButton", &HomeController::StoreButton);
+}
+
+}  // namespace snip
