@@ -8,6 +8,7 @@
 #include "objects/SharedTypes.h"
 #include "play/MenuTypes.h"
 #include "play/PlayTypes.h"
+#include "play/StoreTypes.h"
 #include "rope/CandyTypes.h"
 #include "rope/RopeTypes.h"
 #include "samples/DemoBehaviours.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     RegisterSharedObjectTypes(r);
     RegisterPlayTypes(r);
     RegisterMenuTypes(r);
+    RegisterStoreTypes(r);
 }
 
 bool ApplyGameSettings() { return PhysicsSettings::ApplyFromSettings(); }

@@ -1,6 +1,7 @@
 #include "play/SelectLevelController.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/app/RunEvents.h"
 #include "engine/data/Registry.h"
@@ -13,6 +14,9 @@ namespace snip {
 void SelectLevelController::Start() {
     auto show = [this](const char* mode, int unlocked, int total) {
         BaseController::Start();
+        bool time = std::string_view(mode) == "time";
+        if (normalLook) normalLook->SetActive(!time);
+        if (timeLook) timeLook->SetActive(time);
         scrollRect->SetPage(PageOf(unlocked), true);
         numStarText->SetText(std::to_string(total));
         numRubyText->SetText(std::to_string(StoreManager::rubbies));
@@ -34,7 +38,9 @@ void RegisterSelectLevelControllerType(Registry& r) {
         .Field("music", &BaseController::music)
         .Field("scrollRect", &SelectLevelController::scrollRect)
         .Field("numStarText", &SelectLevelController::numStarText)
-        .Field("numRubyText", &SelectLevelController::numRubyText);
+        .Field("numRubyText", &SelectLevelController::numRubyText)
+        .Field("normalLook", &SelectLevelController::normalLook)
+        .Field("timeLook", &SelectLevelController::timeLook);
 }
 
 }  // namespace snip

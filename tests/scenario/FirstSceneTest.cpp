@@ -26,14 +26,14 @@ TEST(FirstSceneScenario, LoadsAndATapGoesToTheNextScene) {
     ASSERT_EQ(loaded.size(), 2u) << run.out;
     EXPECT_EQ(loaded[0]["scene"], "First");
     EXPECT_EQ(loaded[0]["index"], 0);
-    EXPECT_EQ(loaded[1]["scene"], "Demo");
+    EXPECT_EQ(loaded[1]["scene"], "Home");
     // The tap lands at 0.5 s; the fade-out lasts 0.37 s of game time.
     EXPECT_GE(loaded[1]["t"].get<double>(), 0.5 + 0.37 - 0.02) << run.out;
     auto sounds = run.Named("sound");
     ASSERT_FALSE(sounds.empty()) << run.out;
     EXPECT_EQ(sounds[0]["clip"], "button") << "the button's click";
     auto summary = run.Summary();
-    EXPECT_EQ(summary["scene"], "Demo");
+    EXPECT_EQ(summary["scene"], "Home");
     EXPECT_EQ(summary["errors"], 0) << run.out;
 }
 

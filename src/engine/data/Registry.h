@@ -14,6 +14,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -146,6 +147,9 @@ private:
         }
     }
     void Replace(FieldInfo f) {
+        // A component entry's "type" and "id" keys name the component itself.
+        if (f.name == "type" || f.name == "id")
+            throw std::logic_error(info_.name + ": a field may not be called \"" + f.name + "\"");
         for (auto& e : info_.fields)
             if (e.name == f.name) {
                 e = std::move(f);

@@ -49,7 +49,7 @@ void RegisterUITypes(Registry& r) {
     auto image = r.Add<Image>();
     GraphicFields(image);
     image.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component itself in the data
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillMethod", &Image::fillMethod)
