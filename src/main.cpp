@@ -13,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/GameSetup.h"
 #include "game/LevelRun.h"
+#include "play/HomeController.h"
 #include "platform/sdl/WindowLoop.h"
 
 namespace {
@@ -158,6 +159,9 @@ int main(int argc, char** argv) {
         }
     }
     auto mode = *snip::LevelRun::ParseMode(a.mode);
+    // Straight into a level: the home screen's first-run choices still apply.
+    if (a.level > 0) snip::HomeController::ApplyFirstRun();
+    if (a.level == 0) snip::LevelRun::InstallMode(a.run, mode);  // --mode with --scene: as the home screen's buttons
     if (a.headless) {
         if (a.level > 0) snip::LevelRun::Install(a.run, a.level, mode);
         return snip::HeadlessRunner::Run(app, a.run, std::cout);

@@ -16,13 +16,16 @@ void HomeController::Start() {
     std::snprintf(scale, sizeof scale, "%g", static_cast<double>(Time::timeScale));
     Log::Info(std::string("Time State: ") + scale);
     Music::instance->Play(music);
-    if (PlayerPrefs::GetInt(kFirstTimeKey, 0) == 0) {
-        PlayerPrefs::SetInt(kFirstCharKey, 1);
-        PlayerPrefs::SetInt(kFirstObjKey, 1);
-        PlayerPrefs::SetInt(kFirstTimeKey, 1);
-    }
+    ApplyFirstRun();
     StoreManager::LoadRubbies();
     modePanel->SetActive(false);
+}
+
+void HomeController::ApplyFirstRun() {
+    if (PlayerPrefs::GetInt(kFirstTimeKey, 0) != 0) return;
+    PlayerPrefs::SetInt(kFirstCharKey, 1);
+    PlayerPrefs::SetInt(kFirstObjKey, 1);
+    PlayerPrefs::SetInt(kFirstTimeKey, 1);
 }
 
 void HomeController::PlayButton() { modePanel->SetActive(true); }

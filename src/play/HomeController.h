@@ -29,6 +29,8 @@ public:
     /// Replaces the base start step: logs the time scale, plays the screen's music,
     /// does the first-run set-up, loads the ruby balance and hides the mode panel.
     void Start() override;
+    /// A fresh installation's first-run keys: creature 1 and candy skin 1 chosen.
+    static void ApplyFirstRun();
 
     // Buttons of the home scene. The loads are immediate, without the fader.
     void PlayButton();

@@ -19,8 +19,14 @@ namespace {
 // First frame (1-based) whose start time is at or after t.
 int FrameAt(double t, double frameTime) { return static_cast<int>(std::ceil(t / frameTime - 1e-6)) + 1; }
 
+// Design-screen pixels (1080 x 1920) of the script to pixels of the game area now.
+constexpr float kDesignWidth = 1080, kDesignHeight = 1920;
+
 Vec2 ToScreen(const Gesture& g, Vec2 p) {
-    if (g.screen) return p;
+    if (g.screen) {
+        PixelRect r = Camera::screenRect();
+        return {r.x + p.x / kDesignWidth * r.width, r.y + p.y / kDesignHeight * r.height};
+    }
     Camera* cam = Camera::main();
     if (!cam) {
         // Without a camera, world units map onto the design screen as a default camera of size 5 would.
