@@ -31,9 +31,9 @@ Vec2 Joint2D::worldConnectedAnchor() const {
     return connectedAnchor;
 }
 
-Joint2D::Spec HingeJoint2D::MakeSpec() const {
-    Spec s;
-    s.kind = Spec::Hinge;
+Joint2D::Setup HingeJoint2D::MakeSetup() const {
+    Setup s;
+    s.kind = Setup::Hinge;
     s.f[0] = useLimits;
     s.f[1] = useMotor;
     s.v[0] = lowerAngle;
@@ -43,9 +43,9 @@ Joint2D::Spec HingeJoint2D::MakeSpec() const {
     return s;
 }
 
-Joint2D::Spec DistanceJoint2D::MakeSpec() const {
-    Spec s;
-    s.kind = Spec::Distance;
+Joint2D::Setup DistanceJoint2D::MakeSetup() const {
+    Setup s;
+    s.kind = Setup::Distance;
     s.f[0] = maxDistanceOnly;
     s.f[1] = autoConfigureDistance;
     s.v[0] = distance;
@@ -56,17 +56,17 @@ void DistanceJoint2D::ConfigureAtCreation(float current) {
     if (autoConfigureDistance && distance == autoDistance_) distance = autoDistance_ = current;
 }
 
-Joint2D::Spec FixedJoint2D::MakeSpec() const {
-    Spec s;
-    s.kind = Spec::Fixed;
+Joint2D::Setup FixedJoint2D::MakeSetup() const {
+    Setup s;
+    s.kind = Setup::Fixed;
     s.v[0] = frequency;
     s.v[1] = dampingRatio;
     return s;
 }
 
-Joint2D::Spec SpringJoint2D::MakeSpec() const {
-    Spec s;
-    s.kind = Spec::Spring;
+Joint2D::Setup SpringJoint2D::MakeSetup() const {
+    Setup s;
+    s.kind = Setup::Spring;
     s.f[1] = autoConfigureDistance;
     s.v[0] = distance;
     s.v[1] = frequency;

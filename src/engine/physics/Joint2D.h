@@ -43,13 +43,13 @@ public:
     void OnDestroy() override;
 
     /// What kind of constraint this is and its settings, as the world builds it.
-    struct Spec {
+    struct Setup {
         enum Kind { Hinge, Distance, Fixed, Spring } kind = Hinge;
         float v[6] = {};
         bool f[3] = {};
-        bool operator==(const Spec&) const = default;
+        bool operator==(const Setup&) const = default;
     };
-    virtual Spec MakeSpec() const = 0;
+    virtual Setup MakeSetup() const = 0;
 
 protected:
     /// Called by the world when it builds the joint from current positions (auto distances).
@@ -65,7 +65,7 @@ private:
         Rigidbody2D* b = nullptr;
         Vec2 anchor, connectedAnchor;
         bool collide = false;
-        Spec spec;
+        Setup setup;
         bool operator==(const Built&) const = default;
     };
     Built built_;
@@ -84,7 +84,7 @@ public:
     bool useMotor = false;
     /// Degrees per second; N·m.
     float motorSpeed = 0, maxMotorTorque = 10000;
-    Spec MakeSpec() const override;
+    Setup MakeSetup() const override;
 };
 
 /// Keeps the anchors `distance` apart, or at most that far with maxDistanceOnly (a rope).
@@ -97,7 +97,7 @@ public:
     /// World units.
     float distance = 1.0f;
     bool maxDistanceOnly = false;
-    Spec MakeSpec() const override;
+    Setup MakeSetup() const override;
 
 protected:
     void ConfigureAtCreation(float currentDistance) override;
@@ -112,7 +112,7 @@ class FixedJoint2D final : public Joint2D {
 public:
     /// Hz (0: rigid) and 0..1.
     float frequency = 0, dampingRatio = 0;
-    Spec MakeSpec() const override;
+    Setup MakeSetup() const override;
 };
 
 /// A spring between the anchors with rest length `distance`.
@@ -125,7 +125,7 @@ public:
     float distance = 1.0f;
     /// Hz (0: rigid rod) and 0..1.
     float frequency = 1.0f, dampingRatio = 0.0f;
-    Spec MakeSpec() const override;
+    Setup MakeSetup() const override;
 
 protected:
     void ConfigureAtCreation(float currentDistance) override;

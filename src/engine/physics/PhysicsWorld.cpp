@@ -444,7 +444,7 @@ void PhysicsWorld::Impl::SyncJoints() {
             if (j->joint_) DestroyJoint(*j);
             continue;
         }
-        Joint2D::Built built{a, cb, j->anchor, j->connectedAnchor, j->enableCollision, j->MakeSpec()};
+        Joint2D::Built built{a, cb, j->anchor, j->connectedAnchor, j->enableCollision, j->MakeSetup()};
         if (j->joint_ && built == j->built_) continue;
         DestroyJoint(*j);
 
@@ -459,13 +459,13 @@ void PhysicsWorld::Impl::SyncJoints() {
         b2Vec2 localB = cb ? V(Scaled(j->connectedAnchor, cb->transform()->lossyScale())) : V(j->connectedAnchor);
         b2Vec2 worldB = bb->GetWorldPoint(localB);
         j->ConfigureAtCreation((worldB - worldA).Length());
-        Joint2D::Spec s = j->MakeSpec();
+        Joint2D::Setup s = j->MakeSetup();
 
         b2Joint* made = nullptr;
         b2JointUserData ud;
         ud.pointer = reinterpret_cast<uintptr_t>(j);
         switch (s.kind) {
-            case Joint2D::Spec::Hinge: {
+            case Joint2D::Setup::Hinge: {
                 b2RevoluteJointDef d;
                 d.bodyA = ba, d.bodyB = bb, d.localAnchorA = localA, d.localAnchorB = localB;
                 d.referenceAngle = bb->GetAngle() - ba->GetAngle();
@@ -480,7 +480,7 @@ void PhysicsWorld::Impl::SyncJoints() {
                 made = world.CreateJoint(&d);
                 break;
             }
-            case Joint2D::Spec::Distance: {
+            case Joint2D::Setup::Distance: {
                 b2DistanceJointDef d;
                 d.bodyA = ba, d.bodyB = bb, d.localAnchorA = localA, d.localAnchorB = localB;
                 d.length = std::max(s.v[0], b2_linearSlop);
@@ -493,7 +493,7 @@ void PhysicsWorld::Impl::SyncJoints() {
                 made = world.CreateJoint(&d);
                 break;
             }
-            case Joint2D::Spec::Fixed: {
+            case Joint2D::Setup::Fixed: {
                 b2WeldJointDef d;
                 d.bodyA = ba, d.bodyB = bb, d.localAnchorA = localA, d.localAnchorB = localB;
                 d.referenceAngle = bb->GetAngle() - ba->GetAngle();
@@ -503,7 +503,7 @@ void PhysicsWorld::Impl::SyncJoints() {
                 made = world.CreateJoint(&d);
                 break;
             }
-            case Joint2D::Spec::Spring: {
+            case Joint2D::Setup::Spring: {
                 b2DistanceJointDef d;
                 d.bodyA = ba, d.bodyB = bb, d.localAnchorA = localA, d.localAnchorB = localB;
                 d.length = std::max(s.v[0], b2_linearSlop);
