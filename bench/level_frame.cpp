@@ -31,12 +31,7 @@ void BM_LevelFrame(benchmark::State& state) {
     PlayerPrefs::OpenInMemory();
     RegisterEngineTypes();
     RegisterGameTypes();
-    Registry& r = Registry::Get();
-    RegisterPlayTypes(r);
-    RegisterRopeTypes(r);
-    RegisterCandyTypes(r);
-    RegisterSharedObjectTypes(r);
-    RegisterDialogTypes(r);
+    ApplyGameSettings();
     Application app;
     InstallEngineSystems(app);
     if (!LoadContent(app, std::string(SNIP_SOURCE_DIR) + "/data")) {

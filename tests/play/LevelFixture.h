@@ -38,13 +38,6 @@ class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::OpenInMemory();
-        RegisterGameTypes();
-        Registry& r = Registry::Get();
-        RegisterPlayTypes(r);
-        RegisterRopeTypes(r);
-        RegisterCandyTypes(r);
-        RegisterSharedObjectTypes(r);
-        RegisterDialogTypes(r);
         ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
         HomeController::easySelect = HomeController::timeSelect = false;
         StoreManager::rubbies = 0;
