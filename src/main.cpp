@@ -34,6 +34,7 @@ const char* kUsage =
     "  --seed S                seed the random numbers\n"
     "  --data-dir DIR          where saved data lives\n"
     "  --content DIR           the game's data folder (scenes, templates, art)\n"
+    "  --settings FILE         deployment settings instead of data/settings.json (also SNIPSNACK_SETTINGS)\n"
     "  --help                  this text\n";
 
 struct Args {
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
             a.run.seed = static_cast<uint32_t>(n);
         } else if (k == "--data-dir") {
             if (!value(snip::Paths::saveDir)) return Fail("--data-dir needs a folder");
+        } else if (k == "--settings") {
+            if (!value(v)) return Fail("--settings needs a file");
+            setenv("SNIPSNACK_SETTINGS", v.c_str(), 1);  // read where the settings are first needed
         } else if (k == "--content") {
             if (!value(snip::Paths::content)) return Fail("--content needs a folder");
         } else {
