@@ -38,17 +38,20 @@ void LevelRun::AddProgress(Mode mode, nlohmann::json& summary) {
     summary["rubbies"] = StoreManager::rubbies;
 }
 
+LevelRun::Mode LevelRun::PlayedMode() { return HomeController::timeSelect ? Mode::Time : Mode::Normal; }
+
 void LevelRun::Install(HeadlessOptions& options, int level, Mode mode) {
     if (options.scene.empty()) options.scene = "Level";
     HeadlessRunner::beforeStart().push_back([level, mode](Application&) { SelectLevel(level, mode); });
-    HeadlessRunner::summaryFields().push_back([mode](nlohmann::json& s) { AddProgress(mode, s); });
+    HeadlessRunner::summaryFields().push_back([](nlohmann::json& s) { AddProgress(PlayedMode(), s); });
 }
 
 void LevelRun::InstallMode(HeadlessOptions& options, Mode mode) {
     if (options.scene.empty()) return;  // a run from the first scene picks its mode on the home screen
     SelectMode(mode);
     HeadlessRunner::beforeStart().push_back([](Application&) { StoreManager::LoadRubbies(); });
-    HeadlessRunner::summaryFields().push_back([mode](nlohmann::json& s) { AddProgress(mode, s); });
+    // The home screen may switch the mode during the run: report the one in play at the end.
+    HeadlessRunner::summaryFields().push_back([](nlohmann::json& s) { AddProgress(PlayedMode(), s); });
 }
 
 }  // namespace snip

@@ -37,6 +37,8 @@ public:
     /// The home screen's and the level button's part: sets exactly one mode flag, loads
     /// the stored ruby balance and stores `level` as the mode's current level.
     static void SelectLevel(int level, Mode mode);
+    /// The mode the flags say is being played.
+    static Mode PlayedMode();
     /// Saves the preferences and adds the mode's stored progress to `summary`.
     static void AddProgress(Mode mode, nlohmann::json& summary);
 };
