@@ -44,7 +44,7 @@ public:
 
     /// The ropes of the controller's list that hold the candy, in list order.
     std::vector<Transform*> GetConnectedChainHolders() const;
-    /// The cutter cut the rope of `chainHolder`: let go of it.
+    /// The cutter cut the rope held by `chainHolder`: let go of it.
     void OnCutRope(Transform* chainHolder);
     /// Drops the candy joints that no rope in the controller's list backs any more.
     void RemoveDisconnectedDistanceJoint();
