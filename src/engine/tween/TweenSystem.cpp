@@ -81,10 +81,12 @@ void TweenSystem::OnSceneCleared() {
     Compact();
 }
 
-TweenSystem::Entry& TweenSystem::Add(GameObject* obj) {
+TweenSystem::Entry& TweenSystem::Add(GameObject* obj, TweenOptions o) {
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;
     e->object = Ref<GameObject>(obj);
+    e->opts = std::move(o);
+    e->hasCaller = static_cast<bool>(e->opts.caller);
     entries_.push_back(std::move(e));
     return *entries_.back();
 }
@@ -263,12 +265,10 @@ GameObject* Checked(GameObject* obj, const char* what) {
 }  // namespace
 
 TweenId Tween::MoveTo(GameObject* obj, Vec3 target, float time, TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(obj, "MoveTo")->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*Checked(obj, "MoveTo")->scene()).Add(obj, std::move(o));
     e.kind = Kind::Move;
     e.to = target;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
@@ -279,93 +279,77 @@ TweenId Tween::MoveTo(GameObject* obj, Vec2 target, float time, TweenOptions o) 
 }
 
 TweenId Tween::MoveToAtSpeed(GameObject* obj, Vec3 target, float speed, TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(obj, "MoveToAtSpeed")->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*Checked(obj, "MoveToAtSpeed")->scene()).Add(obj, std::move(o));
     e.kind = Kind::Move;
     e.to = target;
     e.speed = speed > 0 ? speed : 1e-6f;
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::MoveBy(GameObject* obj, Vec3 delta, float time, TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(obj, "MoveBy")->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*Checked(obj, "MoveBy")->scene()).Add(obj, std::move(o));
     e.kind = Kind::Move;
     e.relative = true;
     e.delta = delta;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::ScaleTo(GameObject* obj, Vec3 scale, float time, TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(obj, "ScaleTo")->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*Checked(obj, "ScaleTo")->scene()).Add(obj, std::move(o));
     e.kind = Kind::Scale;
     e.to = scale;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::RotateTo(GameObject* obj, float degrees, float time, TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(obj, "RotateTo")->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*Checked(obj, "RotateTo")->scene()).Add(obj, std::move(o));
     e.kind = Kind::Rotate;
     e.to.x = degrees;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::RotateBy(GameObject* obj, float degrees, float time, TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(obj, "RotateBy")->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*Checked(obj, "RotateBy")->scene()).Add(obj, std::move(o));
     e.kind = Kind::Rotate;
     e.relative = true;
     e.delta.x = degrees;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::ColorTo(SpriteRenderer* r, Color target, float time, TweenOptions o) {
     if (!r || !r->alive()) throw NullReferenceError("Tween.ColorTo: the renderer is null");
     GameObject* obj = Checked(r->gameObject(), "ColorTo");
-    auto& e = TweenSystem::Of(*obj->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*obj->scene()).Add(obj, std::move(o));
     e.kind = Kind::Color;
     e.renderer = Ref<SpriteRenderer>(r);
     e.colorTo = target;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::AlphaTo(SpriteRenderer* r, float alpha, float time, TweenOptions o) {
     if (!r || !r->alive()) throw NullReferenceError("Tween.AlphaTo: the renderer is null");
     GameObject* obj = Checked(r->gameObject(), "AlphaTo");
-    auto& e = TweenSystem::Of(*obj->scene()).Add(obj);
+    auto& e = TweenSystem::Of(*obj->scene()).Add(obj, std::move(o));
     e.kind = Kind::Alpha;
     e.renderer = Ref<SpriteRenderer>(r);
     e.colorTo.a = alpha;
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
 TweenId Tween::ValueTo(GameObject* owner, float from, float to, float time, std::function<void(float)> setter,
                        TweenOptions o) {
-    auto& e = TweenSystem::Of(*Checked(owner, "ValueTo")->scene()).Add(owner);
+    auto& e = TweenSystem::Of(*Checked(owner, "ValueTo")->scene()).Add(owner, std::move(o));
     e.kind = Kind::Value;
     e.valueFrom = from;
     e.valueTo = to;
     e.setter = setter ? std::move(setter) : [](float) {};
     e.duration = std::max(time, 0.0f);
-    e.opts = std::move(o);
-    e.hasCaller = static_cast<bool>(e.opts.caller);
     return e.id;
 }
 
@@ -373,10 +357,8 @@ TweenId Tween::SmoothFollow(GameObject* obj, Vec3 target, float smoothTime, Twee
     auto& sys = TweenSystem::Of(*Checked(obj, "SmoothFollow")->scene());
     TweenSystem::Entry* e = sys.FindFollow(obj);
     if (!e) {
-        e = &sys.Add(obj);
+        e = &sys.Add(obj, std::move(o));
         e->kind = Kind::Follow;
-        e->opts = std::move(o);
-        e->hasCaller = static_cast<bool>(e->opts.caller);
         sys.Start(*e);  // replaces a running move
     }
     e->to = target;

@@ -80,7 +80,8 @@ public:
 private:
     friend class Tween;
     struct Entry;
-    Entry& Add(GameObject* obj);
+    /// A new running tween of `obj` with its options (kind and values are the caller's).
+    Entry& Add(GameObject* obj, TweenOptions o);
     Entry* FindFollow(const GameObject* obj);
     void Start(Entry& e);
     void Apply(Entry& e, float eased);
