@@ -9,7 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "framework/DialogController.h"
-#include "framework/Timer.h"
 #include "framework/UICamera.h"
 
 namespace snip {
@@ -49,24 +48,30 @@ void Dialog::Show() {
     AdsNotifier::NotifyDialogShown(static_cast<int>(dialogType));
 }
 
+namespace {
+// The hiding clip plays in unscaled time (the dialog animators are set so), and the
+// wait for its end does too: in scaled time a dialog closed at time scale 0 would
+// never go, and the player would be left in front of a dead dialog.
+Routine CloseAfter(Ref<Dialog> self, float seconds) {
+    co_await WaitRealSeconds{seconds};
+    if (self) self->DoClose();
+}
+}  // namespace
+
 void Dialog::Close() {
     if (!isShowing_) return;
     isShowing_ = false;
+    closing_ = true;
     if (anim && IsIdle() && !hidingAnimation.empty()) {
         anim->SetTrigger(kHideTrigger);
-        // Waits in scaled game time: a dialog closed while the game is paused is
-        // destroyed only once the time scale is back.
-        Ref<Dialog> self(this);
-        Timer::Schedule(this, anim->GetClipLength(hidingAnimation), [self] {
-            if (self) self->DoClose();
-        });
+        StartRoutine(CloseAfter(Ref<Dialog>(this), anim->GetClipLength(hidingAnimation)));
     } else {
         DoClose();
     }
 }
 
 void Dialog::DoClose() {
-    closed_ = true;
+    closing_ = closed_ = true;
     RunEvents::Emit("dialog_closed", {{"type", DialogTypeName(dialogType)}});
     onDialogClosed.Raise(*this);
     if (gameObject()->scene()) gameObject()->scene()->Destroy(gameObject());

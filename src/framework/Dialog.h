@@ -1,8 +1,9 @@
 // `Dialog`: the base of every modal window (pause, quit question, yes/no, messages,
 // level complete). A dialog is a copy of a template made by the DialogController;
 // it plays its animator's "show" when shown and "hide" when closed, is destroyed
-// once the hiding clip has played (in scaled game time), and closes itself on the
-// back key while it is active.
+// once the hiding clip has played, and closes itself on the back key while it is
+// active. Opening and closing run in unscaled time, so a dialog opens and closes
+// at any time scale (the pause dialog lives at time scale 0).
 #pragma once
 #include <string>
 
@@ -70,7 +71,7 @@ public:
     /// cases the advertising layer hears of it.
     virtual void Show();
     /// Starts closing a showing dialog: the "hide" trigger and DoClose after the hiding
-    /// clip's length in game time when idle with a hiding clip, else DoClose at once.
+    /// clip's length in unscaled seconds when idle with a hiding clip, else DoClose at once.
     /// Does nothing when the dialog is not showing.
     virtual void Close();
     /// Raises onDialogClosed, destroys the dialog's object, raises onDialogCompleteClosed.
@@ -82,6 +83,9 @@ public:
     bool IsShowing() const { return isShowing_; }
     /// True once DoClose has run (the object goes at the end of that frame).
     bool closed() const { return closed_; }
+    /// True from the start of Close: the dialog's buttons no longer answer (a double tap
+    /// on "yes" during the hiding animation would otherwise run the answer twice).
+    bool closing() const { return closing_; }
 
     void Awake() override;
     /// Gives the dialog's canvas the interface camera. Subclasses call this first.
@@ -95,6 +99,7 @@ public:
 
 protected:
     bool isShowing_ = false;
+    bool closing_ = false;
     bool closed_ = false;
 };
 

@@ -5,6 +5,7 @@
 namespace snip {
 
 void OkDialog::OnOkClick() {
+    if (closing()) return;
     // The click is played on both sides of the action, as the game always has.
     Sound::instance->PlayButton(Sound::Button::Default);
     if (onOkClick) onOkClick();

@@ -1,6 +1,7 @@
 #include "framework/PauseDialog.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "framework/CUtils.h"
 #include "framework/Music.h"
 #include "framework/Sound.h"
@@ -15,6 +16,12 @@ void PauseDialog::Start() {
     // Without notifying: showing the settings is not a change and makes no click.
     music->SetIsOnWithoutNotify(Music::IsEnabled());
     sound->SetIsOnWithoutNotify(Sound::IsEnabled());
+}
+
+void PauseDialog::Update() {
+    // Closing alone would leave the time scale at 0 with nothing on screen to restore it.
+    if (Input::backKeyDown() && IsShowing()) ContinueClick();
+    Dialog::Update();
 }
 
 void PauseDialog::OnToggleChanged() { Sound::instance->PlayButton(Sound::Button::Default); }

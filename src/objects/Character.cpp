@@ -52,6 +52,9 @@ void Character::OnMouthEnter(Collider2D& other) {
     // The core may leave and enter the mouth again while it is pulled in: one meal per candy,
     // or the win would run twice.
     if (eaten_) return;
+    // A lost level stays lost: a candy that reaches the mouth after the countdown ended
+    // (behind a dialog, where the loss shows no panel) would otherwise record a win.
+    if (MainController::instance->status == MainController::Status::GameOver) return;
     eaten_ = true;
     MainController::instance->SetStatus(MainController::Status::Complete);
     eating_ = true;

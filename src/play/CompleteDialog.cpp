@@ -34,11 +34,13 @@ Routine CompleteDialog::ShowStar(int starIndex, float delay) {
 }
 
 void CompleteDialog::OnReplay() {
+    if (closing()) return;
     Close();
     CUtils::ReloadScene(true);
 }
 
 void CompleteDialog::OnNext() {
+    if (closing()) return;
     Close();
     CUtils::LoadScene(1, true);
 }

@@ -228,7 +228,10 @@ void MainController::OnButtonClick(int index) {
 }
 
 void MainController::PauseGame() {
+    // Pauses exactly as the pause button does: with the game running behind the dialog,
+    // the countdown would end the level unseen and leave no way out.
     DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+    Time::timeScale = 0;
 }
 
 void MainController::ReplayGame() {

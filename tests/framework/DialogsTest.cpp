@@ -131,19 +131,16 @@ TEST_F(PauseDialogTest, ContinueRestoresTimeAndStoresTheSwitches) {
     EXPECT_FALSE(dc().IsDialogShowing());
 }
 
-TEST_F(PauseDialogTest, BackKeyHidesItButTheGameStaysPausedUntilTimeReturns) {
-    Pause();
+TEST_F(PauseDialogTest, BackKeyResumesPlayAsContinueDoes) {
+    PauseDialog& p = Pause();
+    p.sound->SetIsOn(false);
     PressBack();
+    // Continue's work: time back and the switches stored; the hiding then runs in
+    // unscaled time, so the dialog goes whatever the time scale.
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(Sound::IsEnabled());
+    Time::timeScale = 0;
     Settle();
-    Settle();
-    // The hide animation ran on unscaled time, but the dialog goes only after its
-    // hide length in game time, which stands still at time scale 0.
-    EXPECT_TRUE(pause);
-    EXPECT_FALSE(pause->IsShowing());
-    EXPECT_EQ(pause->anim->GetCurrentStateName(), "Hide");
-    EXPECT_TRUE(dc().IsDialogShowing(DialogType::Pause));
-    EXPECT_EQ(Time::timeScale, 0);
-    Time::timeScale = 1;
     Settle();
     EXPECT_FALSE(pause);
     EXPECT_FALSE(dc().IsDialogShowing());
