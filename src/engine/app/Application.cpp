@@ -52,6 +52,7 @@ void Application::RunFrame(float unscaledDelta) {
     // 1. Input and starts.
     Input::Publish(nextInput_);
     AgeInput(nextInput_);
+    for (auto& hook : frameStartHooks) hook();
     scene_.RunStarts();
 
     // 2. Fixed steps. Scaled time advances step by step so that fixed-step code

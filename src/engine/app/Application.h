@@ -3,7 +3,8 @@
 // calls RunFrame; nothing here blocks or owns the loop.
 //
 // One frame:
-//  1. publish the input snapshot; Start every behaviour that has not started
+//  1. publish the input snapshot; the frame-start hooks (finished HTTP requests);
+//     Start every behaviour that has not started
 //  2. fixed steps of 1/60 s as scaled game time needs: FixedUpdate, then the
 //     fixed-step hooks (the physics step and its contact callbacks)
 //  3. pointer: the UI is offered the pointer first, then colliders
@@ -46,6 +47,8 @@ public:
     InputState& nextInput() { return nextInput_; }
 
     // --- Hooks that the engine's subsystems and the backends install ---------------
+    /// At the start of the frame, after the input snapshot (finished HTTP requests).
+    std::vector<std::function<void()>> frameStartHooks;
     /// One fixed step of `dt` seconds, after FixedUpdate (physics).
     std::vector<std::function<void(float dt)>> fixedStepHooks;
     /// The pointer phase; a hook returns true when it took the pointer (UI first).

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/net/Http.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
@@ -45,6 +46,7 @@ void InstallEngineSystems(Application& app) {
     InstallPhysics(app);
     InstallUI(app);  // the UI goes first among the pointer hooks
     InstallTweens(app);
+    app.frameStartHooks.push_back(Http::Poll);
 }
 
 bool LoadContent(Application& app, const std::string& folder) {
