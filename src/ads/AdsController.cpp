@@ -2,7 +2,6 @@
 
 #include "engine/app/RunEvents.h"
 #include "engine/core/Log.h"
-#include "engine/data/Registry.h"
 
 namespace snip {
 
@@ -13,7 +12,5 @@ void AdsController::Update() {
     Log::Info("Interstitial advert would show now (no advertising service in this build)");
     RunEvents::Emit("interstitial");
 }
-
-void RegisterAdsTypes(Registry& r) { r.Add<AdsController>(); }
 
 }  // namespace snip

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
 #include "framework/CPlayerPrefs.h"
 #include "framework/CUtils.h"
 #include "framework/DonotDestroyOnLoad.h"
@@ -27,13 +26,6 @@ void BaseController::Start() {
 void BaseController::OnApplicationPause(bool /*paused*/) {
     Log::Info("On Application Pause");
     CPlayerPrefs::Save();
-}
-
-void RegisterBaseControllerType(Registry& r) {
-    r.Add<BaseController>()
-        .Field("donotDestroyOnLoad", &BaseController::donotDestroyOnLoad)
-        .Field("sceneName", &BaseController::sceneName)
-        .Field("music", &BaseController::music);
 }
 
 }  // namespace snip

@@ -1,7 +1,6 @@
 #include "framework/ButtonPause.h"
 
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 #include "framework/DialogController.h"
 #include "framework/Sound.h"
 
@@ -12,7 +11,5 @@ void ButtonPause::OnClick() {
     Time::timeScale = 0;
     Sound::instance->PlayButton(Sound::Button::Default);
 }
-
-void RegisterButtonPauseType(Registry& r) { r.Add<ButtonPause>().Method("OnClick", &ButtonPause::OnClick); }
 
 }  // namespace snip

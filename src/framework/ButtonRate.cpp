@@ -1,10 +1,7 @@
 #include "framework/ButtonRate.h"
 
-
-
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/data/Registry.h"
 #include "framework/Settings.h"
 #include "framework/Sound.h"
 
@@ -29,7 +26,5 @@ void ButtonRate::OnClick() {
         Log::Warning("ButtonRate: the rating page could not be opened");
     Sound::instance->PlayButton(Sound::Button::Default);
 }
-
-void RegisterButtonRateType(Registry& r) { r.Add<ButtonRate>().Method("OnClick", &ButtonRate::OnClick); }
 
 }  // namespace snip

@@ -1,6 +1,5 @@
 #include "framework/ButtonReplay.h"
 
-#include "engine/data/Registry.h"
 #include "framework/CUtils.h"
 #include "framework/DialogController.h"
 #include "framework/Sound.h"
@@ -19,13 +18,5 @@ void ButtonReplay::OnClick() {
 }
 
 void ButtonReplay::Replay() { CUtils::ReloadScene(useScreenFader); }
-
-void RegisterButtonReplayType(Registry& r) {
-    r.Add<ButtonReplay>()
-        .Field("showConfirmDialog", &ButtonReplay::showConfirmDialog)
-        .Field("useScreenFader", &ButtonReplay::useScreenFader)
-        .Method("OnClick", &ButtonReplay::OnClick)
-        .Method("Replay", &ButtonReplay::Replay);
-}
 
 }  // namespace snip

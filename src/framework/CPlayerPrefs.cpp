@@ -8,6 +8,7 @@
 
 #include "engine/app/Paths.h"
 #include "engine/crypto/TextEncoding.h"
+#include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Helper.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 

@@ -1,7 +1,6 @@
 #include "framework/DevelopmentOnly.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/Registry.h"
 #include "framework/CPlayerPrefs.h"
 
 namespace snip {
@@ -21,15 +20,6 @@ void DevelopmentOnly::Start() {
         CPlayerPrefs::DeleteAll();
         CPlayerPrefs::Save();
     }
-}
-
-void RegisterDevelopmentOnlyType(Registry& r) {
-    r.Add<DevelopmentOnly>()
-        .Field("setRuby", &DevelopmentOnly::setRuby)
-        .Field("ruby", &DevelopmentOnly::ruby)
-        .Field("setUnlockLevel", &DevelopmentOnly::setUnlockLevel)
-        .Field("unlockLevel", &DevelopmentOnly::unlockLevel)
-        .Field("clearAllPrefs", &DevelopmentOnly::clearAllPrefs);
 }
 
 }  // namespace snip

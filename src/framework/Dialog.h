@@ -10,8 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/data/Codec.h"
-#include "engine/data/Registry.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 
@@ -102,17 +101,5 @@ protected:
     bool closing_ = false;
     bool closed_ = false;
 };
-
-/// Adds the fields every dialog shares to a dialog type's registration (for subclasses).
-template <class T>
-TypeBuilder<T>& AddDialogFields(TypeBuilder<T>& b) {
-    b.Field("anim", &Dialog::anim)
-        .Field("hidingAnimation", &Dialog::hidingAnimation)
-        .Field("title", &Dialog::title)
-        .Field("message", &Dialog::message)
-        .Field("dialogType", &Dialog::dialogType)
-        .Method("Close", &Dialog::Close);
-    return b;
-}
 
 }  // namespace snip

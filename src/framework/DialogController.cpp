@@ -5,7 +5,7 @@
 
 #include "engine/app/RunEvents.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "framework/OkDialog.h"
 #include "framework/YesNoDialog.h"
 
@@ -163,13 +163,6 @@ void DialogController::Prune() {
     // Dialogs that no longer exist, or have finished closing, are not open any more.
     std::erase_if(dialogs_, [](const Ref<Dialog>& r) { return !r || r->closed(); });
     if (current_ && current_->closed()) current_.Reset();
-}
-
-void RegisterDialogControllerType(Registry& r) {
-    r.Add<DialogController>()
-        .Field("baseDialogs", &DialogController::baseDialogs)
-        .Method("ShowDialog", static_cast<void (DialogController::*)(int)>(&DialogController::ShowDialog))
-        .Method("CloseCurrentDialog", &DialogController::CloseCurrentDialog);
 }
 
 }  // namespace snip

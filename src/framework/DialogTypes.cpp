@@ -2,6 +2,7 @@
 
 #include "engine/data/Registry.h"
 #include "framework/DialogController.h"
+#include "framework/DialogFields.h"
 #include "framework/DialogOverlay.h"
 #include "framework/OkDialog.h"
 #include "framework/PauseDialog.h"
@@ -12,6 +13,17 @@
 #include "promo/PromoteController.h"
 
 namespace snip {
+
+void RegisterPromoteTypes(Registry& r) { r.Add<PromoteController>(); }
+
+void RegisterDialogControllerType(Registry& r) {
+    r.Add<DialogController>()
+        .Field("baseDialogs", &DialogController::baseDialogs)
+        .Method("ShowDialog", static_cast<void (DialogController::*)(int)>(&DialogController::ShowDialog))
+        .Method("CloseCurrentDialog", &DialogController::CloseCurrentDialog);
+}
+
+void RegisterUICameraType(Registry& r) { r.Add<UICamera>(); }
 
 namespace {
 template <class T>

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
 
 namespace snip {
 
@@ -20,7 +19,5 @@ void DonotDestroyOnLoad::Awake() {
 void DonotDestroyOnLoad::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-
-void RegisterDonotDestroyOnLoadType(Registry& r) { r.Add<DonotDestroyOnLoad>(); }
 
 }  // namespace snip

@@ -1,7 +1,6 @@
 #include "framework/FirstSceneController.h"
 
 #include "engine/app/Application.h"
-#include "engine/data/Registry.h"
 #include "engine/input/Input.h"
 #include "framework/CPlayerPrefs.h"
 #include "framework/CUtils.h"
@@ -31,7 +30,5 @@ void FirstSceneController::Update() {
 void FirstSceneController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-
-void RegisterFirstSceneControllerType(Registry& r) { r.Add<FirstSceneController>(); }
 
 }  // namespace snip

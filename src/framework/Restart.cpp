@@ -1,6 +1,5 @@
 #include "framework/Restart.h"
 
-#include "engine/data/Registry.h"
 #include "engine/input/Input.h"
 #include "framework/CUtils.h"
 
@@ -16,7 +15,5 @@ void Restart::Update() {
             return;
         }
 }
-
-void RegisterRestartType(Registry& r) { r.Add<Restart>(); }
 
 }  // namespace snip

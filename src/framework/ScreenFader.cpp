@@ -3,7 +3,6 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/Registry.h"
 #include "framework/CUtils.h"
 
 namespace snip {
@@ -70,10 +69,6 @@ void ScreenFader::Goto(std::variant<int, std::string> target) {
 
 void ScreenFader::OnSceneLoaded() {
     if (animator->GetCurrentStateName() == kOutState) FadeIn();
-}
-
-void RegisterScreenFaderType(Registry& r) {
-    r.Add<ScreenFader>().Field("animator", &ScreenFader::animator).Field("image", &ScreenFader::image);
 }
 
 }  // namespace snip

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
 #include "framework/CPlayerPrefs.h"
 

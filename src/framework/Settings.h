@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 

@@ -1,6 +1,6 @@
 #include "framework/UICamera.h"
 
-#include "engine/data/Registry.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 
 namespace snip {
@@ -12,7 +12,5 @@ void UICamera::Awake() { instance = this; }
 void UICamera::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-
-void RegisterUICameraType(Registry& r) { r.Add<UICamera>(); }
 
 }  // namespace snip

@@ -15,6 +15,12 @@
 
 namespace snip {
 
+void RegisterSampleTypes(Registry& r) {
+    r.Add<DemoChainLine>().Field("start", &DemoChainLine::start).Field("end", &DemoChainLine::end);
+    r.Add<DemoTriggerLogger>();
+    r.Add<DemoButtonTarget>().Method("OnPressed", &DemoButtonTarget::OnPressed);
+}
+
 void RegisterGameTypes() {
     Registry& r = Registry::Get();
     RegisterSampleTypes(r);

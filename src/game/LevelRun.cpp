@@ -1,6 +1,7 @@
 #include "game/LevelRun.h"
 
 #include "engine/app/HeadlessRunner.h"
+#include "engine/data/Codec.h"
 #include "framework/CPlayerPrefs.h"
 #include "play/HomeController.h"
 #include "play/LevelController.h"

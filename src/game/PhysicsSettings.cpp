@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/data/Codec.h"
 #include "engine/physics/Physics2D.h"
 #include "framework/CPlayerPrefs.h"
 #include "framework/Settings.h"

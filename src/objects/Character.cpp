@@ -1,7 +1,6 @@
 #include "objects/Character.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/data/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/TweenSystem.h"
@@ -91,7 +90,5 @@ void Character::LostCandy() {
     anim_->SetTrigger("miss");
     Sound::instance->Play(Sound::Others::Sad);
 }
-
-void RegisterCharacterType(Registry& r) { r.Add<Character>().Field("ct", &Character::ct); }
 
 }  // namespace snip

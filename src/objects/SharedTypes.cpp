@@ -1,6 +1,7 @@
 #include "objects/SharedTypes.h"
 
 #include "engine/data/Registry.h"
+#include "objects/Character.h"
 #include "objects/CollisionTrigger.h"
 #include "objects/MonoUtils.h"
 #include "objects/MoveOnPath.h"
@@ -8,6 +9,8 @@
 #include "objects/UIEvent.h"
 
 namespace snip {
+
+void RegisterCharacterType(Registry& r) { r.Add<Character>().Field("ct", &Character::ct); }
 
 void RegisterSharedObjectTypes(Registry& r) {
     r.Add<MonoUtils>()

@@ -1,6 +1,5 @@
 #include "play/CButton.h"
 
-#include "engine/data/Registry.h"
 #include "engine/ui/Text.h"
 
 namespace snip {
@@ -19,18 +18,6 @@ void CButton::SetActiveSprite(bool active) {
 void CButton::SetText(const std::string& text) {
     if (!buttonText) return;
     if (auto* label = buttonText->GetComponent<Text>()) label->SetText(text);
-}
-
-void RegisterCButtonType(Registry& r) {
-    r.Add<CButton>()
-        .Field("images", &CButton::images)
-        .Field("activeSprites", &CButton::activeSprites)
-        .Field("inactiveSprites", &CButton::inactiveSprites)
-        .Field("activeTextColor", &CButton::activeTextColor)
-        .Field("inActiveTextColor", &CButton::inActiveTextColor)
-        .Field("button", &CButton::button)
-        .Field("buttonText", &CButton::buttonText)
-        .Field("isActive", &CButton::isActive);
 }
 
 }  // namespace snip

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/RunEvents.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "framework/CUtils.h"
 #include "framework/Sound.h"
 
@@ -43,15 +43,6 @@ void CompleteDialog::OnNext() {
     if (closing()) return;
     Close();
     CUtils::LoadScene(1, true);
-}
-
-void RegisterCompleteDialogType(Registry& r) {
-    auto b = r.Add<CompleteDialog>();
-    AddDialogFields(b)
-        .Field("stars", &CompleteDialog::stars)
-        .Field("numStar", &CompleteDialog::numStar)
-        .Method("OnReplay", &CompleteDialog::OnReplay)
-        .Method("OnNext", &CompleteDialog::OnNext);
 }
 
 }  // namespace snip

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/CUtils.h"
 #include "play/StoreManager.h"
@@ -45,18 +44,5 @@ void HomeController::TimeButton() {
 }
 
 void HomeController::StoreButton() { CUtils::LoadScene("Store", false); }
-
-void RegisterHomeControllerType(Registry& r) {
-    r.Add<HomeController>()
-        .Field("donotDestroyOnLoad", &BaseController::donotDestroyOnLoad)
-        .Field("sceneName", &BaseController::sceneName)
-        .Field("music", &BaseController::music)
-        .Field("modePanel", &HomeController::modePanel)
-        .Method("PlayButton", &HomeController::PlayButton)
-        .Method("CloseOverlay", &HomeController::CloseOverlay)
-        .Method("EasyButton", &HomeController::EasyButton)
-        .Method("TimeButton", &HomeController::TimeButton)
-        .Method("StoreButton", &HomeController::StoreButton);
-}
 
 }  // namespace snip

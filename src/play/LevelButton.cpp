@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Registry.h"
 #include "framework/CUtils.h"
 #include "framework/DialogController.h"
 #include "framework/Sound.h"
@@ -77,16 +76,6 @@ void LevelButton::OnClick() {
     if (HomeController::timeSelect) LevelController::SetCurrentLevelTime(levelIndex_ + 1);
     CUtils::LoadScene(2, true);
     Sound::instance->PlayButton(Sound::Button::Default);
-}
-
-void RegisterLevelButtonType(Registry& r) {
-    r.Add<LevelButton>()
-        .Field("starRoot", &LevelButton::starRoot)
-        .Field("stars", &LevelButton::stars)
-        .Field("cButton", &LevelButton::cButton)
-        .Field("available", &LevelButton::available)
-        .Field("comingSoon", &LevelButton::comingSoon)
-        .Method("OnClick", &LevelButton::OnClick);
 }
 
 }  // namespace snip

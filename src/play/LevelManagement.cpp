@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace snip {
@@ -23,7 +22,5 @@ void LevelManagement::Start() {
         return;
     }
 }
-
-void RegisterLevelManagementType(Registry& r) { r.Add<LevelManagement>(); }
 
 }  // namespace snip

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -362,27 +361,6 @@ void MainController::BonusLevelManager() {
             BonusPanel->SetActive(true);
             PlayerPrefs::SetInt(BonusKey(k), 1);
         }
-}
-
-void RegisterMainControllerType(Registry& r) {
-    r.Add<MainController>()
-        .Field("donotDestroyOnLoad", &BaseController::donotDestroyOnLoad)
-        .Field("sceneName", &BaseController::sceneName)
-        .Field("music", &BaseController::music)
-        .Field("mainCamera", &MainController::mainCamera)
-        .Field("background", &MainController::background)
-        .Field("levelsRoot", &MainController::levelsRoot)
-        .Field("FailedPanel", &MainController::FailedPanel)
-        .Field("yesButton", &MainController::yesButton)
-        .Field("LevelsPanel", &MainController::LevelsPanel)
-        .Field("BonusPanel", &MainController::BonusPanel)
-        .Field("TimeText", &MainController::TimeText)
-        .Field("RubyText", &MainController::RubyText)
-        .Method("OnButtonClick", &MainController::OnButtonClick)
-        .Method("PauseGame", &MainController::PauseGame)
-        .Method("ReplayGame", &MainController::ReplayGame)
-        .Method("YesButton", &MainController::YesButton)
-        .Method("NoButton", &MainController::NoButton);
 }
 
 }  // namespace snip

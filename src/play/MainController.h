@@ -11,7 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 #include "framework/BaseController.h"
 
 namespace snip {

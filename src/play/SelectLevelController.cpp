@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/app/RunEvents.h"
-#include "engine/data/Registry.h"
 #include "play/HomeController.h"
 #include "play/LevelController.h"
 #include "play/StoreManager.h"
@@ -29,18 +28,6 @@ void SelectLevelController::Start() {
     if (HomeController::easySelect) show("normal", LevelController::GetUnlockLevel(), LevelController::GetTotalStar());
     if (HomeController::timeSelect)
         show("time", LevelController::GetUnlockLevelTime(), LevelController::GetTotalStarTime());
-}
-
-void RegisterSelectLevelControllerType(Registry& r) {
-    r.Add<SelectLevelController>()
-        .Field("donotDestroyOnLoad", &BaseController::donotDestroyOnLoad)
-        .Field("sceneName", &BaseController::sceneName)
-        .Field("music", &BaseController::music)
-        .Field("scrollRect", &SelectLevelController::scrollRect)
-        .Field("numStarText", &SelectLevelController::numStarText)
-        .Field("numRubyText", &SelectLevelController::numRubyText)
-        .Field("normalLook", &SelectLevelController::normalLook)
-        .Field("timeLook", &SelectLevelController::timeLook);
 }
 
 }  // namespace snip

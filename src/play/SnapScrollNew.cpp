@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Registry.h"
 
 namespace snip {
 
@@ -26,13 +25,6 @@ void snapScrollNew::SnapToItem(int childIndex) {
     auto* item = children[static_cast<size_t>(childIndex)]->gameObject()->GetComponent<RectTransform>();
     if (!item) throw NullReferenceError("snapScrollNew: the item has no RectTransform");
     SnapScrollRect(*item);
-}
-
-void RegisterSnapScrollNewType(Registry& r) {
-    r.Add<snapScrollNew>()
-        .Field("scrollRect", &snapScrollNew::scrollRect)
-        .Field("contentPanel", &snapScrollNew::contentPanel)
-        .Method("SnapToItem", &snapScrollNew::SnapToItem);
 }
 
 }  // namespace snip

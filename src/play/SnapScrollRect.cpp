@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 #include "framework/Sound.h"
 
 namespace snip {
@@ -119,19 +118,6 @@ int SnapScrollRect::FindNearest(float f, std::span<const float> array) {
     for (size_t i = 1; i < array.size(); ++i)
         if (std::fabs(array[i] - f) < std::fabs(array[static_cast<size_t>(best)] - f)) best = static_cast<int>(i);
     return best;
-}
-
-void RegisterSnapScrollRectType(Registry& r) {
-    r.Add<SnapScrollRect>()
-        .Field("screens", &SnapScrollRect::screens)
-        .Field("speed", &SnapScrollRect::speed)
-        .Field("snapInHorizontal", &SnapScrollRect::snapInHorizontal)
-        .Field("snapInVertical", &SnapScrollRect::snapInVertical)
-        .Field("indicators", &SnapScrollRect::indicators)
-        .Field("tabName", &SnapScrollRect::tabName)
-        .Field("tabNamePrefix", &SnapScrollRect::tabNamePrefix)
-        .Method("NextPage", &SnapScrollRect::NextPage)
-        .Method("PreviousPage", &SnapScrollRect::PreviousPage);
 }
 
 }  // namespace snip

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/Sound.h"
@@ -62,7 +62,5 @@ void Star::SpawnEffect() {
     if (!effect) throw NullReferenceError("Star: the effect holder has no star effect");
     gameObject()->scene()->Instantiate(*effect, transform()->position(), 0);
 }
-
-void RegisterStarType(Registry& r) { r.Add<Star>().Field("moveUpDown", &Star::moveUpDown); }
 
 }  // namespace snip

@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/RunEvents.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "framework/Sound.h"
 #include "play/HomeController.h"
 
@@ -30,10 +30,6 @@ void Stars::Count(std::int32_t& counter, const char* mode) {
     if (auto* anim = icon->GetComponent<Animator>()) anim->SetTrigger("show");
     Sound::Others clip = counter == 1 ? Sound::Others::Star1 : counter == 2 ? Sound::Others::Star2 : Sound::Others::Star3;
     Sound::instance->Play(clip);
-}
-
-void RegisterStarsType(Registry& r) {
-    r.Add<Stars>().Field("starObjects", &Stars::starObjects);
 }
 
 }  // namespace snip

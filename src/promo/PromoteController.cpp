@@ -1,6 +1,5 @@
 #include "promo/PromoteController.h"
 
-#include "engine/data/Registry.h"
 
 namespace snip {
 
@@ -17,7 +16,5 @@ void PromoteController::Awake() { instance = this; }
 void PromoteController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-
-void RegisterPromoteTypes(Registry& r) { r.Add<PromoteController>(); }
 
 }  // namespace snip

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
@@ -126,17 +126,6 @@ void RopeCutter::Disable(float time) {
     Timer::Schedule(this, time, [ref] {
         if (Collider2D* c = ref.get()) c->SetEnabled(true);
     });
-}
-
-void RegisterRopeCutterType(Registry& r) {
-    r.Add<RopeCutter>()
-        .Field("useTouch", &RopeCutter::useTouch)
-        .Field("cutFX", &RopeCutter::cutFX)
-        .Field("limitCutCount", &RopeCutter::limitCutCount)
-        .Field("maxCutCount", &RopeCutter::maxCutCount)
-        .Field("limitCutPerObject", &RopeCutter::limitCutPerObject)
-        .Field("maxCutPerObject", &RopeCutter::maxCutPerObject)
-        .Field("newMatPerChunk", &RopeCutter::newMatPerChunk);
 }
 
 }  // namespace snip

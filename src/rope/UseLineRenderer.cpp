@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/data/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -183,10 +182,6 @@ void UseLineRenderer::Disappear() {
         if (auto* dj = child->GetComponent<DistanceJoint2D>()) dj->SetEnabled(false);
     }
     gameObject()->scene()->Destroy(gameObject(), kRemoveDelay);
-}
-
-void RegisterUseLineRendererType(Registry& r) {
-    r.Add<UseLineRenderer>().Field("ropeMaterial", &UseLineRenderer::ropeMaterial).Field("width", &UseLineRenderer::width);
 }
 
 }  // namespace snip

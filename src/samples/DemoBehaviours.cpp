@@ -3,7 +3,7 @@
 #include "engine/app/RunEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
 
@@ -35,12 +35,6 @@ void DemoChainLine::LateUpdate() {
     for (Transform* link : transform()->children()) points.push_back(link->position());
     if (end) points.push_back(end->position());
     line->SetPositions(points);
-}
-
-void RegisterSampleTypes(Registry& r) {
-    r.Add<DemoChainLine>().Field("start", &DemoChainLine::start).Field("end", &DemoChainLine::end);
-    r.Add<DemoTriggerLogger>();
-    r.Add<DemoButtonTarget>().Method("OnPressed", &DemoButtonTarget::OnPressed);
 }
 
 }  // namespace snip

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
 
 namespace snip {

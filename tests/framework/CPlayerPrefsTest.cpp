@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/crypto/Base64.h"
+#include "engine/data/Codec.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/CPlayerPrefs.h"
 #include "framework/Helper.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/Codec.h"
 #include "engine/physics/Physics2D.h"
 #include "game/PhysicsSettings.h"
 

@@ -36,13 +36,18 @@ void Animator::SetController(AnimatorControllerRef c) {
     if (controller_ && isActiveAndEnabled()) Pose(state_, 0);
 }
 
+const Json& Animator::controllerJson() const {
+    static const Json none;
+    return controllerJson_ ? *controllerJson_ : none;
+}
+
 void Animator::SetControllerJson(const Json& j, ReadContext& ctx) {
     if (j.is_null()) return;
     if (j.is_string()) {
         SetControllerName(j.get<std::string>());
         return;
     }
-    controllerJson_ = j;
+    controllerJson_ = std::make_shared<const Json>(j);
     controllerName_.clear();
     SetController(AnimatorController::Read(gameObject() ? gameObject()->name() : "inline", j, ctx));
 }
@@ -50,7 +55,7 @@ void Animator::SetControllerJson(const Json& j, ReadContext& ctx) {
 void Animator::SetControllerName(const std::string& name) {
     if (name.empty()) return;
     controllerName_ = name;
-    controllerJson_ = Json();
+    controllerJson_.reset();
     SetController(AnimatorControllers::Get(name));
 }
 

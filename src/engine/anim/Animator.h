@@ -80,7 +80,7 @@ public:
     void OnDisable() override;
 
     // For the registry: the raw controller JSON and the named controller.
-    const Json& controllerJson() const { return controllerJson_; }
+    const Json& controllerJson() const;
     void SetControllerJson(const Json& j, ReadContext& ctx);
     void SetControllerName(const std::string& name);
 
@@ -96,7 +96,7 @@ private:
 
     AnimatorControllerRef controller_;
     std::string controllerName_;
-    Json controllerJson_;
+    std::shared_ptr<const Json> controllerJson_;  // null for a named controller or none
     int state_ = -1;
     float time_ = 0;  // seconds into the current state's clip (after speeds)
     std::vector<float> params_;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "engine/data/Codec.h"
+
 namespace snip {
 namespace {
 

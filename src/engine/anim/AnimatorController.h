@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "engine/anim/AnimProperties.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 

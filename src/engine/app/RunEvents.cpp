@@ -1,10 +1,17 @@
 #include "engine/app/RunEvents.h"
 
+#include <nlohmann/json.hpp>
+
 namespace snip {
 
 Event<const std::string&, const nlohmann::json&>& RunEvents::stream() {
     static Event<const std::string&, const nlohmann::json&> e;
     return e;
+}
+
+void RunEvents::Emit(const std::string& name) {
+    auto& s = stream();
+    if (!s.empty()) s.Raise(name, nlohmann::json::object());
 }
 
 void RunEvents::Emit(const std::string& name, const nlohmann::json& fields) {

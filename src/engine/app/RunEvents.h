@@ -2,7 +2,7 @@
 // change, a cut, a sound, a level won), for the headless runner to print as JSON
 // lines and for tests to watch. Emitting costs nothing when nobody listens.
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -13,7 +13,9 @@ class RunEvents {
 public:
     /// Raised with the event's name and its fields (an object).
     static Event<const std::string&, const nlohmann::json&>& stream();
-    static void Emit(const std::string& name, const nlohmann::json& fields = nlohmann::json::object());
+    /// Raises the event with no fields (an empty object).
+    static void Emit(const std::string& name);
+    static void Emit(const std::string& name, const nlohmann::json& fields);
 };
 
 }  // namespace snip

@@ -1,5 +1,6 @@
 #include "engine/app/SceneList.h"
 
+#include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
 
 namespace snip {

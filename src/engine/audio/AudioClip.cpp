@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
 
 namespace snip {
@@ -85,5 +86,18 @@ void AudioClips::Define(AudioClip clip) {
 }
 
 void AudioClips::Clear() { TheTable().clips.clear(); }
+
+std::string Codec<AudioClipRef>::Expected() { return "a clip name or null"; }
+
+void Codec<AudioClipRef>::Read(const Json& j, AudioClipRef& v, ReadContext& c) {
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
+    if (!j.is_string()) c.Fail(Expected(), j);
+    v = AudioClips::Get(j.get<std::string>());
+}
+
+Json Codec<AudioClipRef>::Write(const AudioClipRef& v, WriteContext&) { return v ? Json(v->name) : Json(); }
 
 }  // namespace snip

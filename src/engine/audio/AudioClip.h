@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 
@@ -35,16 +35,9 @@ public:
 
 template <>
 struct Codec<AudioClipRef> {
-    static std::string Expected() { return "a clip name or null"; }
-    static void Read(const Json& j, AudioClipRef& v, ReadContext& c) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) c.Fail(Expected(), j);
-        v = AudioClips::Get(j.get<std::string>());
-    }
-    static Json Write(const AudioClipRef& v, WriteContext&) { return v ? Json(v->name) : Json(); }
+    static std::string Expected();
+    static void Read(const Json& j, AudioClipRef& v, ReadContext& c);
+    static Json Write(const AudioClipRef& v, WriteContext& c);
 };
 
 }  // namespace snip

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 

@@ -16,23 +16,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
-
-using Json = nlohmann::json;
-
-/// Bad content: names the file, the JSON path and what was expected.
-class LoadError : public std::runtime_error {
-public:
-    LoadError(std::string file, std::string path, std::string message)
-        : std::runtime_error(file + ": at " + (path.empty() ? "/" : path) + ": " + message),
-          file_(std::move(file)), path_(std::move(path)) {}
-    const std::string& file() const { return file_; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string file_, path_;
-};
 
 /// A short description of a JSON value for error messages, e.g. `"abc"` or `an object`.
 std::string DescribeJson(const Json& j);
@@ -93,14 +79,6 @@ public:
 };
 
 std::string IdKey(const Json& id);
-
-/// Names for an enum's values, so data may say "Kinematic" instead of 1:
-///   template <> struct EnumNames<BodyType> { static constexpr const char* names[] = {"Dynamic", "Kinematic", "Static"}; };
-template <class E>
-struct EnumNames;
-
-template <class T, class = void>
-struct Codec;
 
 template <>
 struct Codec<bool> {

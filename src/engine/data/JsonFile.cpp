@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/Codec.h"
+
 namespace snip {
 
 Json ReadJsonFile(const std::string& path) {

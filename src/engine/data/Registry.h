@@ -10,7 +10,9 @@
 //   r.Add<MainController>().Method("OnButtonClick", &MainController::OnButtonClick);
 //
 // Field values are read and written by `Codec<T>` (see Codec.h); a field of a new
-// type needs a Codec specialisation visible where it is registered.
+// type needs a Codec specialisation visible where it is registered. This header
+// brings the JSON library: registrations live in the per-folder *Types.cpp files,
+// and headers that only need the names take engine/data/CodecFwd.h.
 #pragma once
 #include <functional>
 #include <memory>

@@ -17,7 +17,7 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 

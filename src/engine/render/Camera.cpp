@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
 
 namespace snip {
 namespace {
@@ -51,12 +50,5 @@ Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
 }
 
 Bounds Camera::ViewBounds() const { return {transform()->position().xy(), halfExtents()}; }
-
-void RegisterCameraType(Registry& r) {
-    r.Add<Camera>()
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth);
-}
 
 }  // namespace snip

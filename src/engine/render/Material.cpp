@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/data/Codec.h"
 
 namespace snip {
 namespace {
@@ -109,5 +110,22 @@ void Materials::Clear() {
     Table().known.clear();
     Table().placeholders.clear();
 }
+
+std::string Codec<MaterialRef>::Expected() { return "a material name, a material object or null"; }
+
+void Codec<MaterialRef>::Read(const Json& j, MaterialRef& v, ReadContext& c) {
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
+    if (j.is_string()) {
+        v = Materials::Get(j.get<std::string>());
+        return;
+    }
+    if (!j.is_object()) c.Fail(Expected(), j);
+    v = Materials::Read(j.value("name", std::string("inline")), j, c);
+}
+
+Json Codec<MaterialRef>::Write(const MaterialRef& v, WriteContext&) { return v ? Json(v->name) : Json(); }
 
 }  // namespace snip

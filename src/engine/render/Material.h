@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 
@@ -63,20 +63,9 @@ public:
 /// A material field: a table name, an inline description object, or null.
 template <>
 struct Codec<MaterialRef> {
-    static std::string Expected() { return "a material name, a material object or null"; }
-    static void Read(const Json& j, MaterialRef& v, ReadContext& c) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (j.is_string()) {
-            v = Materials::Get(j.get<std::string>());
-            return;
-        }
-        if (!j.is_object()) c.Fail(Expected(), j);
-        v = Materials::Read(j.value("name", std::string("inline")), j, c);
-    }
-    static Json Write(const MaterialRef& v, WriteContext&) { return v ? Json(v->name) : Json(); }
+    static std::string Expected();
+    static void Read(const Json& j, MaterialRef& v, ReadContext& c);
+    static Json Write(const MaterialRef& v, WriteContext& c);
 };
 
 }  // namespace snip

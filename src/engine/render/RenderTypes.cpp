@@ -17,6 +17,13 @@ TypeBuilder<T>& RendererFields(TypeBuilder<T>& b) {
 }
 }  // namespace
 
+void RegisterCameraType(Registry& r) {
+    r.Add<Camera>()
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
+
 void RegisterRenderTypes(Registry& r) {
     RegisterCameraType(r);
 

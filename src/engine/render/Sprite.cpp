@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/data/Codec.h"
 
 namespace snip {
 namespace {
@@ -93,5 +94,18 @@ void Sprites::Clear() {
     Table().known.clear();
     Table().placeholders.clear();
 }
+
+std::string Codec<SpriteRef>::Expected() { return "a sprite name or null"; }
+
+void Codec<SpriteRef>::Read(const Json& j, SpriteRef& v, ReadContext& c) {
+    if (j.is_null()) {
+        v.reset();
+        return;
+    }
+    if (!j.is_string()) c.Fail(Expected(), j);
+    v = Sprites::Get(j.get<std::string>());
+}
+
+Json Codec<SpriteRef>::Write(const SpriteRef& v, WriteContext&) { return v ? Json(v->name) : Json(); }
 
 }  // namespace snip

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 
@@ -34,16 +34,9 @@ public:
 
 template <>
 struct Codec<SpriteRef> {
-    static std::string Expected() { return "a sprite name or null"; }
-    static void Read(const Json& j, SpriteRef& v, ReadContext& c) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) c.Fail(Expected(), j);
-        v = Sprites::Get(j.get<std::string>());
-    }
-    static Json Write(const SpriteRef& v, WriteContext&) { return v ? Json(v->name) : Json(); }
+    static std::string Expected();
+    static void Read(const Json& j, SpriteRef& v, ReadContext& c);
+    static Json Write(const SpriteRef& v, WriteContext& c);
 };
 
 }  // namespace snip

@@ -4,7 +4,7 @@
 // at 0 (a shake around the start value toward the target).
 #pragma once
 #include "engine/core/Math.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 

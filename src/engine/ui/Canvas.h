@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 

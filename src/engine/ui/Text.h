@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace snip {
