@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
     snip::Paths::PrepareSaveDir();
     if (a.headless) snip::Log::SetStderr(false);
 
+    // What start-up logs (a damaged save file moved aside) reaches every backend: the
+    // headless output and its error count, and the window's log file.
+    auto startupLog = std::make_unique<snip::LogCapture>();
     // The saved data: refused when another copy of the game uses the same folder.
     auto opened = snip::PlayerPrefs::Open(snip::Paths::saveDir);
     if (!opened.ok()) {
@@ -166,7 +170,10 @@ int main(int argc, char** argv) {
     // Straight into a level: the home screen's first-run choices still apply.
     if (a.level > 0) snip::HomeController::ApplyFirstRun();
     if (a.level == 0) snip::LevelRun::InstallMode(a.run, mode);  // --mode with --scene: as the home screen's buttons
+    std::vector<snip::LogCapture::Line> earlierLog = startupLog->lines();
+    startupLog.reset();
     if (a.headless) {
+        a.run.earlierLog = std::move(earlierLog);
         if (a.level > 0) snip::LevelRun::Install(a.run, a.level, mode);
         return snip::HeadlessRunner::Run(app, a.run, std::cout);
     }
@@ -183,6 +190,7 @@ int main(int argc, char** argv) {
     w.benchFrames = a.benchFrames;
     w.width = a.width;
     w.height = a.height;
+    w.earlierLog = std::move(earlierLog);
     w.frames = a.framesGiven ? a.run.frames : (a.screenshot.empty() ? -1 : 120);
     return snip::WindowLoop::Run(app, w);
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/app/Paths.h"
+#include "engine/core/Log.h"
 #include "engine/crypto/TextEncoding.h"
 #include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
@@ -23,6 +24,14 @@ std::optional<PrefsSettings>& Active() {
 }
 
 std::int32_t Salt() { return CPlayerPrefs::settings().salt; }
+
+// The unreadable stored text reported for each storage key since it was last written.
+// Process-wide like the store it describes; keyed by the text too, so another store
+// (or other damage) under the same key is reported again.
+std::unordered_map<std::string, std::string>& Reported() {
+    static std::unordered_map<std::string, std::string> reported;
+    return reported;
+}
 
 // Wrapping 32-bit arithmetic on the masks.
 std::uint32_t U(std::int32_t v) { return static_cast<std::uint32_t>(v); }
@@ -99,11 +108,40 @@ void CPlayerPrefs::Configure(const PrefsSettings& s) {
     Helper::ClearCiphers();
 }
 
+// --- unreadable values ----------------------------------------------------------------------
+
+template <typename T>
+T CPlayerPrefs::Unreadable(const std::string& k, const PrefsError& error, T fallback) {
+    // An integer where a cipher text belongs is kept as the integer.
+    const bool integer = PlayerPrefs::GetString(k, "\x01") == "\x01";
+    const std::string stored = integer ? std::to_string(PlayerPrefs::GetInt(k, 0)) : PlayerPrefs::GetString(k, "");
+    auto [it, fresh] = Reported().try_emplace(k, stored);
+    if (!fresh && it->second == stored) return fallback;
+    it->second = stored;
+    // The stored value goes aside under a free name (an earlier unreadable copy is kept too).
+    std::string aside = kUnreadablePrefix + k;
+    for (int n = 2; PlayerPrefs::HasKey(aside) && PlayerPrefs::GetString(aside, "") != stored; ++n)
+        aside = kUnreadablePrefix + k + "#" + std::to_string(n);
+    if (integer) PlayerPrefs::SetInt(aside, PlayerPrefs::GetInt(k, 0));
+    else PlayerPrefs::SetString(aside, stored);
+    Log::Error(std::string(error.what()) + "; using the default until a new value is stored (the old text is kept under \"" +
+               aside + "\")");
+    return fallback;
+}
+
+void CPlayerPrefs::Written(const std::string& k) { Reported().erase(k); }
+
 // --- platform store --------------------------------------------------------------------------
 
 bool CPlayerPrefs::HasKey(const std::string& key) { return PlayerPrefs::HasKey(hashedKey(key)); }
-void CPlayerPrefs::DeleteKey(const std::string& key) { PlayerPrefs::DeleteKey(hashedKey(key)); }
-void CPlayerPrefs::DeleteAll() { PlayerPrefs::DeleteAll(); }
+void CPlayerPrefs::DeleteKey(const std::string& key) {
+    Written(hashedKey(key));
+    PlayerPrefs::DeleteKey(hashedKey(key));
+}
+void CPlayerPrefs::DeleteAll() {
+    Reported().clear();
+    PlayerPrefs::DeleteAll();
+}
 void CPlayerPrefs::Save() { PlayerPrefs::Save(); }
 
 // --- typed values ----------------------------------------------------------------------------
@@ -116,14 +154,19 @@ void CPlayerPrefs::SetInt(const std::string& key, std::int32_t val) {
     }
     if (_useRijndael) PlayerPrefs::SetString(k, encrypt(k, std::to_string(val)));
     else PlayerPrefs::SetInt(k, val);
+    Written(k);
 }
 
 std::int32_t CPlayerPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
     const std::string k = hashedKey(key);
     if (!PlayerPrefs::HasKey(k)) return defaultValue;
-    std::int32_t v = _useRijndael
-                         ? ParseNumber<std::int32_t>(key, TextEncoding::Utf16ToUtf8(DecipherUnits(key, k)), "an integer")
-                                  : PlayerPrefs::GetInt(k, defaultValue);
+    std::int32_t v = 0;
+    try {
+        v = _useRijndael ? ParseNumber<std::int32_t>(key, TextEncoding::Utf16ToUtf8(DecipherUnits(key, k)), "an integer")
+                         : PlayerPrefs::GetInt(k, defaultValue);
+    } catch (const PrefsError& e) {
+        return Unreadable(k, e, defaultValue);
+    }
     if (_useXor) {
         const std::uint32_t x = U(computeXorOperand(key, k));
         v = S((x ^ U(v)) - (x & (x << 1)));
@@ -135,7 +178,9 @@ void CPlayerPrefs::SetBool(const std::string& key, bool value) { SetInt(key, val
 
 bool CPlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
     if (!HasKey(key)) return defaultValue;
-    return GetInt(key, 0) == 1;
+    // An unreadable value answers the default, as an absent one does (2 stands for neither 0 nor 1).
+    const std::int32_t v = GetInt(key, defaultValue ? 1 : 2);
+    return v == 1;
 }
 
 void CPlayerPrefs::SetString(const std::string& key, const std::string& val) {
@@ -149,6 +194,7 @@ void CPlayerPrefs::SetString(const std::string& key, const std::string& val) {
     // Masked units may be lone surrogates; both paths carry them through unchanged.
     if (_useRijndael) PlayerPrefs::SetString(k, Helper::EncryptUnits(units, getEncryptionPassword(k)));
     else PlayerPrefs::SetString(k, TextEncoding::Utf16ToUtf8(units));
+    Written(k);
 }
 
 std::u16string CPlayerPrefs::DecipherUnits(const std::string& key, const std::string& k) {
@@ -163,7 +209,12 @@ std::u16string CPlayerPrefs::DecipherUnits(const std::string& key, const std::st
 std::string CPlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const std::string k = hashedKey(key);
     if (!PlayerPrefs::HasKey(k)) return defaultValue;
-    std::u16string units = _useRijndael ? DecipherUnits(key, k) : TextEncoding::Utf8ToUtf16(PlayerPrefs::GetString(k, ""));
+    std::u16string units;
+    try {
+        units = _useRijndael ? DecipherUnits(key, k) : TextEncoding::Utf8ToUtf16(PlayerPrefs::GetString(k, ""));
+    } catch (const PrefsError& e) {
+        return Unreadable(k, e, defaultValue);
+    }
     if (_useXor) {
         const std::uint32_t x = U(computeXorOperand(key, k));
         const std::uint32_t p = x & (x << 1);
@@ -175,16 +226,27 @@ std::string CPlayerPrefs::GetString(const std::string& key, const std::string& d
 void CPlayerPrefs::SetFloat(const std::string& key, float val) { SetString(key, ShortestText(val)); }
 
 float CPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    return ParseNumber<float>(key, GetString(key, ShortestText(defaultValue)), "a number");
+    try {
+        return ParseNumber<float>(key, GetString(key, ShortestText(defaultValue)), "a number");
+    } catch (const PrefsError& e) {
+        return Unreadable(hashedKey(key), e, defaultValue);
+    }
 }
 
 void CPlayerPrefs::SetLong(const std::string& key, std::int64_t val) { SetString(key, std::to_string(val)); }
 
 std::int64_t CPlayerPrefs::GetLong(const std::string& key, std::int64_t defaultValue) {
-    return ParseNumber<std::int64_t>(key, GetString(key, std::to_string(defaultValue)), "an integer");
+    try {
+        return ParseNumber<std::int64_t>(key, GetString(key, std::to_string(defaultValue)), "an integer");
+    } catch (const PrefsError& e) {
+        return Unreadable(hashedKey(key), e, defaultValue);
+    }
 }
 
-void CPlayerPrefs::SetDouble(const std::string& key, double value) { PlayerPrefs::SetString(key, DoubleToString(value)); }
+void CPlayerPrefs::SetDouble(const std::string& key, double value) {
+    PlayerPrefs::SetString(key, DoubleToString(value));
+    Written(key);
+}
 
 double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
     if (!PlayerPrefs::HasKey(key)) return defaultValue;
@@ -192,7 +254,7 @@ double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
     try {
         return StringToDouble(text);
     } catch (const std::invalid_argument&) {
-        throw PrefsError(key, "is not a number: " + Excerpt(text));
+        return Unreadable(key, PrefsError(key, "is not a number: " + Excerpt(text)), defaultValue);  // never hashed
     }
 }
 

@@ -14,7 +14,8 @@ namespace snip {
 
 /// A stored value that cannot be read back: not Base64, does not decipher with the key's
 /// password (written with other salts, or edited by hand), or not a number for a numeric
-/// getter. The stored value is left as it is.
+/// getter. The stored value is left as it is. decrypt() raises it; the typed getters
+/// answer their default instead (see CPlayerPrefs).
 class PrefsError : public std::runtime_error {
 public:
     PrefsError(const std::string& key, const std::string& problem)
@@ -42,8 +43,14 @@ struct PrefsSettings {
     static std::string DefaultFile();
 };
 
+/// Typed getters never raise on an unreadable stored value: they log one error naming the
+/// key (once, until a new value is written for it), answer the default, and copy the
+/// stored text under kUnreadablePrefix + storage key, where it stays after the key is
+/// written again, so nothing a later version could read is destroyed.
 class CPlayerPrefs {
 public:
+    static constexpr const char* kUnreadablePrefix = "unreadable:";
+
     /// The settings in use: read from PrefsSettings::DefaultFile() on first use unless
     /// Configure came first.
     static const PrefsSettings& settings();
@@ -103,6 +110,11 @@ public:
     static void useHashKey(bool use);
 
 private:
+    /// Logs (once per storage key `k`), keeps a copy of the stored text aside and returns `fallback`.
+    template <typename T>
+    static T Unreadable(const std::string& k, const PrefsError& error, T fallback);
+    /// A new value is stored under storage key `k`: its next unreadable value is reported again.
+    static void Written(const std::string& k);
     /// The deciphered units stored under storage key `k`; errors name the preference `key`.
     static std::u16string DecipherUnits(const std::string& key, const std::string& k);
 

@@ -1,11 +1,12 @@
 // The scrambled preference store: the stored format against an independently computed
-// value, every typed accessor, the switches, and values that do not decipher.
+// value, every typed accessor, the switches, and values that cannot be read back.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/crypto/Base64.h"
 #include "engine/data/Codec.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -132,7 +133,7 @@ TEST_F(CPlayerPrefsTest, SameValueUnderTwoKeysGivesTwoStoredStrings) {
     EXPECT_EQ(CPlayerPrefs::decrypt("Level_2"), "3");
 }
 
-TEST_F(CPlayerPrefsTest, ValuesThatDoNotDecipherRaiseAndStayStored) {
+TEST_F(CPlayerPrefsTest, UnreadableValuesAnswerTheDefaultWithOneErrorAndAreKeptAside) {
     PrefsSettings otherSalt;
     otherSalt.salt = 1234;
     CPlayerPrefs::Configure(otherSalt);
@@ -148,38 +149,54 @@ TEST_F(CPlayerPrefsTest, ValuesThatDoNotDecipherRaiseAndStayStored) {
     PlayerPrefs::SetString("notBase64", "3");
     PlayerPrefs::SetString("truncated", PlayerPrefs::GetString("source").substr(0, 12));
     PlayerPrefs::SetInt("plainInt", 5);
-    CPlayerPrefs::SetString("word", "abc");
+    for (const char* k : {"word", "wordFloat", "wordLong"}) CPlayerPrefs::SetString(k, "abc");
     CPlayerPrefs::SetString("overflow", "2147483648");
     CPlayerPrefs::SetDouble("double", 1.5);
 
-    using Getter = void (*)(const std::string&);
+    // Each getter answers its default (chosen unlike anything stored) for a value it cannot read.
+    using Getter = bool (*)(const std::string&);
     const std::pair<const char*, Getter> cases[] = {
-        {"otherSalt", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"otherDerivation", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"copied", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"notBase64", [](const std::string& k) { CPlayerPrefs::GetString(k, "d"); }},
-        {"truncated", [](const std::string& k) { CPlayerPrefs::GetBool(k, false); }},
-        {"plainInt", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"word", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"word", [](const std::string& k) { CPlayerPrefs::GetFloat(k, 0); }},
-        {"word", [](const std::string& k) { CPlayerPrefs::GetLong(k, 0); }},
-        {"overflow", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"double", [](const std::string& k) { CPlayerPrefs::GetInt(k, 0); }},
-        {"source", [](const std::string& k) { CPlayerPrefs::GetDouble(k, 0); }},
+        {"otherSalt", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"otherDerivation", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"copied", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"notBase64", [](const std::string& k) { return CPlayerPrefs::GetString(k, "d") == "d"; }},
+        {"truncated", [](const std::string& k) { return CPlayerPrefs::GetBool(k, true); }},
+        {"plainInt", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"word", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"wordFloat", [](const std::string& k) { return CPlayerPrefs::GetFloat(k, 7.5f) == 7.5f; }},
+        {"wordLong", [](const std::string& k) { return CPlayerPrefs::GetLong(k, 77) == 77; }},
+        {"overflow", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"double", [](const std::string& k) { return CPlayerPrefs::GetInt(k, 77) == 77; }},
+        {"source", [](const std::string& k) { return CPlayerPrefs::GetDouble(k, 7.5) == 7.5; }},
     };
     for (auto [key, get] : cases) {
+        SCOPED_TRACE(key);
         const std::string before = PlayerPrefs::GetString(key, "<int>");
-        try {
-            get(key);
-            ADD_FAILURE() << key << ": no error";
-        } catch (const PrefsError& e) {
-            EXPECT_EQ(e.key(), key);
-            EXPECT_NE(std::string(e.what()).find(key), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(PlayerPrefs::GetString(key, "<int>"), before) << key;
-        EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+        const std::string aside = std::string(CPlayerPrefs::kUnreadablePrefix) + key;
+        LogCapture log;
+        EXPECT_TRUE(get(key));
+        EXPECT_TRUE(get(key));  // every frame may ask: one error in all
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
+        EXPECT_EQ(log.Count(LogLevel::Error, "\"" + std::string(key) + "\""), 1) << log.Dump();
+        EXPECT_EQ(PlayerPrefs::GetString(key, "<int>"), before);
+        ASSERT_TRUE(PlayerPrefs::HasKey(aside));
+        if (before != "<int>") EXPECT_EQ(PlayerPrefs::GetString(aside), before);
+        else EXPECT_EQ(PlayerPrefs::GetInt(aside), PlayerPrefs::GetInt(key));
     }
     EXPECT_EQ(CPlayerPrefs::GetLong("overflow"), 2147483648LL);  // fine as a 64-bit value
+
+    // A new value reads back; the unreadable text stays aside. Damaged again, it is reported again.
+    const std::string damaged = PlayerPrefs::GetString("copied");
+    CPlayerPrefs::SetInt("copied", 9);
+    EXPECT_EQ(CPlayerPrefs::GetInt("copied", 0), 9);
+    EXPECT_EQ(PlayerPrefs::GetString(std::string(CPlayerPrefs::kUnreadablePrefix) + "copied"), damaged);
+    PlayerPrefs::SetString("copied", "3");
+    LogCapture log;
+    EXPECT_EQ(CPlayerPrefs::GetInt("copied", 0), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"copied\""), 1) << log.Dump();
+    EXPECT_EQ(PlayerPrefs::GetString(std::string(CPlayerPrefs::kUnreadablePrefix) + "copied#2"), "3");
+    // The raw reader still raises to its caller.
+    EXPECT_THROW(CPlayerPrefs::decrypt("copied"), PrefsError);
 }
 
 TEST_F(CPlayerPrefsTest, EverySwitchCombinationRoundTrips) {

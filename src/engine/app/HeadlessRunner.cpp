@@ -40,6 +40,13 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         if (level == LogLevel::Info) return;
         emit("log", json{{"level", LogLevelName(level)}, {"message", text}});
     });
+    int earlierErrors = 0, earlierWarnings = 0;
+    for (const auto& line : opt.earlierLog) {
+        if (line.level == LogLevel::Info) continue;
+        earlierErrors += line.level == LogLevel::Error;
+        earlierWarnings += line.level == LogLevel::Warning;
+        emit("log", json{{"level", LogLevelName(line.level)}, {"message", line.text}});
+    }
     auto loaded = app.sceneLoaded.Add([&](const std::string& name, int index) {
         emit("scene_loaded", json{{"scene", name}, {"index", index}});
     });
@@ -67,12 +74,17 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
     auto summary = [&](bool loadedOk) {
         json s;
         s["frames"] = frames;
-        s["errors"] = Log::ErrorCount() - errorsAtStart;
-        s["warnings"] = Log::WarningCount() - warningsAtStart;
         s["scene"] = app.scene().name();
         s["loaded"] = loadedOk;
+        // The summary line always comes: a field that fails is logged and left out.
         if (loadedOk)
-            for (auto& f : summaryFields()) f(s);
+            for (auto& f : summaryFields()) try {
+                    f(s);
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("summary: ") + e.what());
+                }
+        s["errors"] = Log::ErrorCount() - errorsAtStart + earlierErrors;
+        s["warnings"] = Log::WarningCount() - warningsAtStart + earlierWarnings;
         emit("summary", s);
     };
     if (first.empty() || !app.LoadSceneNow(first)) {

@@ -15,6 +15,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/core/Log.h"
 
 namespace snip {
 
@@ -25,6 +26,9 @@ struct HeadlessOptions {
     std::optional<uint32_t> seed;
     /// Stop early when the application asks to quit.
     bool stopOnQuit = true;
+    /// Warnings and errors logged before the run (opening the saved data): printed as
+    /// the first log events and counted in the summary.
+    std::vector<LogCapture::Line> earlierLog;
 };
 
 class HeadlessRunner {

@@ -11,21 +11,23 @@ FILE* gLogFile = nullptr;
 int gLogSink = -1;
 }  // namespace
 
-bool DesktopServices::StartLogFile(const std::string& path) {
+bool DesktopServices::StartLogFile(const std::string& path, const std::vector<LogCapture::Line>& earlier) {
     StopLogFile();
     gLogFile = std::fopen(path.c_str(), "w");
     if (!gLogFile) {
         Log::Warning("The log file " + path + " cannot be written");
         return false;
     }
-    gLogSink = Log::AddSink([](LogLevel level, const std::string& text) {
+    auto write = [](LogLevel level, const std::string& text) {
         if (!gLogFile) return;
         std::time_t now = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%H:%M:%S", std::localtime(&now));
         std::fprintf(gLogFile, "%s %s: %s\n", stamp, LogLevelName(level), text.c_str());
         std::fflush(gLogFile);
-    });
+    };
+    for (const auto& line : earlier) write(line.level, line.text);
+    gLogSink = Log::AddSink(write);
     return true;
 }
 

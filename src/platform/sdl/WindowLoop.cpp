@@ -162,7 +162,7 @@ bool Loop::Open() {
     }
     // A screenshot needs no screen: without a display, draw offscreen.
     if (noDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!hidden_) DesktopServices::StartLogFile(Paths::saveDir + "/snipsnack.log");
+    if (!hidden_) DesktopServices::StartLogFile(Paths::saveDir + "/snipsnack.log", opt_.earlierLog);
     SdlInput::SetHints();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/InputScript.h"
+#include "engine/core/Log.h"
 
 namespace snip {
 
@@ -27,6 +29,8 @@ struct WindowOptions {
     int benchFrames = 0;
     /// Window size in points for screenshots and the bench (0: 720 x 1280).
     int width = 0, height = 0;
+    /// Lines logged before the window opened (opening the saved data); they lead the log file.
+    std::vector<LogCapture::Line> earlierLog;
 };
 
 class WindowLoop {
