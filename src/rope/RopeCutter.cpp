@@ -1,5 +1,7 @@
 #include "rope/RopeCutter.h"
 
+#include <algorithm>
+
 #include "engine/app/RunEvents.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -49,36 +52,104 @@ void RopeCutter::Start() {
 
 void RopeCutter::Update() {
     bool swiping = useTouch ? Input::touchCount() > 0 : Input::GetMouseButton(0) && !GameState::usingSlider;
+    Camera* cam = Camera::main();
     if (!swiping) {
+        // The mouse lets go where it moved to this frame: that last stretch is part of the
+        // swipe's path too. (A lifted touch is still listed in its last frame.)
+        if (cutting && !useTouch && Input::GetMouseButtonUp(0) && cam && !path.empty())
+            path.push_back(cam->ScreenToWorldPoint(Input::mousePosition()).xy());
         cutting = false;
         trailRend->time = 0;  // the old trail vanishes at once
         dragEndTime = Time::time;
         return;
     }
     Vec2 screen = useTouch ? Input::GetTouch(0).position : Input::mousePosition();
-    Camera* cam = Camera::main();
     if (!cam) throw NullReferenceError("RopeCutter: there is no main camera to follow the swipe with");
     Vec3 world = cam->ScreenToWorldPoint(screen);
     tr->SetPosition(Vec3{world.x, world.y, -1});
+    if (!cutting) {
+        // A new swipe: nothing from where the last one ended to where this one starts.
+        path.clear();
+        cutInSwipe.clear();
+    }
+    path.push_back(world.xy());
     cutting = true;
     // No streak from where the last swipe ended to where this one starts.
     if (Time::time > dragEndTime + kTrailDelay) trailRend->time = trailRendTime;
 }
 
-void RopeCutter::OnTriggerEnter2D(Collider2D& other) {
-    const float now = Now();
-    if (!(now > lastCutTime)) return;  // one cut per physics step
-    if (other.isTrigger) return;
-    if (cutCount >= maxCutCount) return;
-    if (!cutting) return;
-    Transform* rope = other.transform()->parent();
-    if (!rope) return;
-    if (!other.CompareTag("Rope2D")) return;
-    auto* hinge = other.GetComponent<HingeJoint2D>();
-    if (!hinge) return;
+void RopeCutter::FixedUpdate() {
+    auto* blade = GetComponent<Collider2D>();
+    if (!blade || !blade->isActiveAndEnabled()) {
+        // Switched off (a tap on a bubble): what the pointer crosses meanwhile is never cut.
+        crossed.clear();
+        if (path.size() > 1) path.erase(path.begin(), path.end() - 1);
+        return;
+    }
+    CutNextCrossed();
+    if (path.size() < 2) return;
+    const int mask = Physics2D::LayerCollisionMask(gameObject()->layer());
+    for (size_t i = 1; i < path.size(); ++i)
+        for (const RaycastHit2D& hit : Physics2D::LinecastAll(path[i - 1], path[i], mask)) {
+            if (hit.collider == blade) continue;
+            if (Transform* rope = RopeOf(*hit.collider)) Meet(*hit.collider, *rope, false);
+        }
+    path.erase(path.begin(), path.end() - 1);
+}
 
+Transform* RopeCutter::RopeOf(Collider2D& c) {
+    if (c.isTrigger) return nullptr;
+    Transform* rope = c.transform()->parent();
+    if (!rope || !c.CompareTag("Rope2D") || !c.GetComponent<HingeJoint2D>()) return nullptr;
+    return rope;
+}
+
+void RopeCutter::Meet(Collider2D& link, Transform& rope, bool byTrigger) {
+    auto queued = std::find_if(crossed.begin(), crossed.end(), [&](const Crossing& c) { return c.rope.get() == &rope; });
+    if (queued != crossed.end()) {
+        // The trigger's link is the one under the cutter: cut there, as a slow swipe does.
+        if (byTrigger) queued->link = &link;
+        return;
+    }
+    if (cutInSwipe.count(rope.gameObject()->instanceId())) return;
+    crossed.push_back(Crossing{Ref<Collider2D>(&link), Ref<Transform>(&rope)});
+}
+
+void RopeCutter::CutNextCrossed() {
+    while (!crossed.empty() && Now() > lastCutTime) {
+        Crossing next = crossed.front();
+        crossed.pop_front();
+        Collider2D* link = next.link.get();
+        Transform* rope = link ? RopeOf(*link) : nullptr;
+        // Gone, cut meanwhile, or moved to another holder by a split: try the next one.
+        if (!rope || rope != next.rope.get()) continue;
+        if (cutCount >= maxCutCount) {
+            crossed.clear();  // the level's cap holds for every rope
+            return;
+        }
+        CutLink(*link, *rope);
+        return;
+    }
+}
+
+void RopeCutter::OnTriggerEnter2D(Collider2D& other) {
+    if (!cutting) return;
+    Transform* rope = RopeOf(other);
+    if (!rope) return;
+    if (crossed.empty() && Now() > lastCutTime) {
+        if (cutCount < maxCutCount) CutLink(other, *rope);
+        return;
+    }
+    // Ropes the path crossed earlier go first; this one waits its turn.
+    Meet(other, *rope, true);
+    CutNextCrossed();
+}
+
+void RopeCutter::CutLink(Collider2D& other, Transform& ropeRef) {
+    const float now = Now();
+    Transform* rope = &ropeRef;
+    const uint64_t key = rope->gameObject()->instanceId();
     if (limitCutPerObject) {
-        uint64_t key = rope->gameObject()->instanceId();
         auto it = ropeHash.find(key);
         if (it == ropeHash.end()) {
             ropeHash.emplace(key, 0);
@@ -94,6 +165,7 @@ void RopeCutter::OnTriggerEnter2D(Collider2D& other) {
             return;
         }
     }
+    cutInSwipe.insert(key);
 
     Ref<Collider2D> link(&other);
     Ref<Transform> holder(rope);
@@ -103,9 +175,10 @@ void RopeCutter::OnTriggerEnter2D(Collider2D& other) {
     // A fault in the sound data is logged and the cut goes on.
     if (Sound* sound = Sound::instance.get())
         Dispatch(this, "OnTriggerEnter2D", [&] { sound->Play(Sound::Others::Cut); });
+    if (limitCutCount) ++cutCount;
+    lastCutTime = now;
     if (!link) return;  // a listener destroyed the link
-    hinge = link->GetComponent<HingeJoint2D>();
-    if (hinge) hinge->SetEnabled(false);
+    if (auto* hinge = link->GetComponent<HingeJoint2D>()) hinge->SetEnabled(false);
     link->isTrigger = true;  // never cut again
     if (auto* rend = link->GetComponent<Renderer>()) rend->SetEnabled(false);
     if (cutFX) {
@@ -114,8 +187,6 @@ void RopeCutter::OnTriggerEnter2D(Collider2D& other) {
     }
     if (holder)
         if (auto* line = holder->GetComponent<UseLineRenderer>()) line->Split(link->gameObject()->name(), newMatPerChunk);
-    if (limitCutCount) ++cutCount;
-    lastCutTime = now;
 }
 
 void RopeCutter::Disable(float time) {

@@ -2,17 +2,27 @@
 // the held mouse button) with a small trigger and a trail; when the trigger first
 // overlaps a chain link it tells `onCutRope`'s listeners, switches the link's joint
 // off and has the rope's line split. One per level scene, as `RopeCutter::instance`.
+//
+// A quick flick moves the pointer further between two frames than a link is wide, so
+// the trigger alone would jump over ropes. Each physics step therefore also casts the
+// pointer's path since the last step against the links: every rope it crossed is cut,
+// in the order crossed, one link per physics step.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 
 namespace snip {
 
+class Collider2D;
 class Registry;
 class TrailRenderer;
 
@@ -59,6 +69,20 @@ public:
     /// Extra cuts counted per rope, by the chain holder's instance id.
     std::unordered_map<uint64_t, int> ropeHash;
 
+    /// A link the swipe met that waits for its physics step to be cut.
+    struct Crossing {
+        Ref<Collider2D> link;
+        Ref<Transform> rope;
+    };
+    /// Links met and not cut yet, in the order met; at most one per rope.
+    std::deque<Crossing> crossed;
+    /// The pointer's path since the last physics step (world units): the first point is
+    /// where the last step's cast ended, the others one per frame, the release included.
+    std::vector<Vec2> path;
+    /// Ropes cut during the current swipe, by chain holder instance id: the path cast
+    /// never cuts one of them again.
+    std::unordered_set<uint64_t> cutInSwipe;
+
     /// Raised once per cut with the cut rope's chain holder, before the link is taken apart.
     Event<Transform*> onCutRope;
 
@@ -68,8 +92,22 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnDestroy() override;
+
+private:
+    /// The chain holder of `c` when `c` is a link that can be cut: solid, hinged, tagged
+    /// "Rope2D" and a child; else null.
+    static Transform* RopeOf(Collider2D& c);
+    /// Queues a met link behind the ones met before; a link the trigger reports takes the
+    /// place of a queued link of its rope.
+    void Meet(Collider2D& link, Transform& rope, bool byTrigger);
+    /// Cuts the first queued link that can still be cut, unless this step has had its cut.
+    void CutNextCrossed();
+    /// The cut itself, with the level and rope caps; the step's time moves on when it cuts
+    /// or the rope cap refuses.
+    void CutLink(Collider2D& link, Transform& rope);
 };
 
 void RegisterRopeCutterType(Registry& r);

@@ -9,6 +9,10 @@ class CutterTest : public RopeScene {
 protected:
     void SetUp() override {
         RopeScene::SetUp();
+        SetUpScene();
+    }
+    /// The camera (the design screen shows y from -5 to 5) and the cutter.
+    void SetUpScene() {
         GameObject* cam = scene().CreateObject("Main Camera");
         cam->SetTag("MainCamera");
         cam->transform()->SetPosition(Vec3(0, 0, -10));
@@ -19,10 +23,11 @@ protected:
     /// A rope of 11 links hanging from (x, 0).
     Transform* Rope(float x) { return Hang(builder, Anchor({x, 0}), Candy({x, -2}))->transform(); }
     static bool IsCut(Transform* link) { return !link->GetComponent<HingeJoint2D>()->enabled(); }
-    /// The mouse as the player holds it, over a world point.
-    void Mouse(bool held, Vec2 world = {}) {
+    /// The mouse as the player holds it, over a world point; `up`: let go this frame.
+    void Mouse(bool held, Vec2 world = {}, bool up = false) {
         InputState& in = t.app.nextInput();
         in.mouseHeld[0] = held;
+        in.mouseUp[0] = up;
         in.mousePosition = Camera::main()->WorldToScreenPoint(Vec3(world));
     }
     Rope2D builder;
@@ -127,6 +132,9 @@ TEST_F(CutterTest, OnlyHingedChildLinksOfASwipeAreCutOncePerStep) {
     EXPECT_EQ(heard, 1) << "two contacts at one clock value give one cut";
     EXPECT_TRUE(IsCut(first));
     EXPECT_FALSE(IsCut(second));
+    t.Frames(1);
+    EXPECT_EQ(heard, 2) << "the other rope waits for the next step";
+    EXPECT_TRUE(IsCut(second));
 }
 
 TEST_F(CutterTest, TrailShowsFromTheTwentiethOfASecondAndASliderBlocksTheMouse) {
@@ -180,6 +188,55 @@ TEST_F(CutterTest, ASwipeAcrossARopeCutsItUnlessTheCutterIsDisabled) {
     swipe();
     EXPECT_EQ(heard, 1) << "one swipe, one cut";
     EXPECT_EQ(rope->childCount(), 5) << "cut at the link under the swipe, chain 6 at y = -1";
+}
+
+struct FlickCase {
+    const char* what;
+    std::vector<Vec2> held;  // one point per frame with the button down
+    Vec2 release;            // where the button goes up
+    std::vector<int> order;  // ropes cut, in order (index into x = 0, 0.7, 1.4)
+};
+
+TEST_F(CutterTest, AFlickCutsEveryRopeItCrossedInOrderOnePerStep) {
+    const FlickCase cases[] = {
+        {"left to right in one frame", {{-1, -1}, {2.4f, -1}}, {2.4f, -1}, {0, 1, 2}},
+        {"right to left in one frame", {{2.4f, -1.2f}, {-1, -1.2f}}, {-1, -1.2f}, {2, 1, 0}},
+        {"a bend: two ropes one way, back over one of them", {{0.35f, -1}, {1.9f, -1}, {1.05f, -0.8f}}, {1.05f, -0.8f},
+         {1, 2}},
+        {"the stretch to where the button goes up counts", {{-1, -1}}, {0.35f, -1}, {0}},
+        {"a press on the far side of the last swipe's end crosses nothing", {{2.4f, -1}, {2.4f, -1}}, {2.4f, -1}, {}},
+    };
+    for (const FlickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Transform*> ropes{Rope(0), Rope(0.7f), Rope(1.4f)};
+        Mouse(true, {-1, -1});  // the last swipe ended on the left
+        t.Frames(1);
+        Mouse(false, {-1, -1}, true);
+        t.Frames(2);
+        std::vector<int> order;
+        std::vector<float> times;
+        cutter->onCutRope.Add([&](Transform* rope) {
+            order.push_back(static_cast<int>(std::find(ropes.begin(), ropes.end(), rope) - ropes.begin()));
+            times.push_back(Time::fixedTime);
+        });
+        for (Vec2 p : c.held) {
+            Mouse(true, p);
+            t.Frames(1);
+        }
+        Mouse(false, c.release, true);
+        t.Frames(6);
+        EXPECT_EQ(order, c.order);
+        for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 1.0f / 60, 1e-4f) << "one per step";
+        for (size_t k = 0; k < ropes.size(); ++k) {
+            if (std::find(c.order.begin(), c.order.end(), static_cast<int>(k)) == c.order.end()) {
+                EXPECT_EQ(ropes[k]->childCount(), 11) << "rope " << k << " untouched";
+            }
+        }
+
+        scene().Clear();
+        UseLineRenderer::brokenChainsHolderCreated = false;
+        SetUpScene();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Level play inside the test process: every solution script wins its level with
-// three stars in both modes, and the bonus stage replaces the level once the
-// normal-mode total reaches 30 stars.
+// three stars in both modes, a swipe of any speed cuts the ropes it crosses, and
+// the bonus stage replaces the level once the normal-mode total reaches 30 stars.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -30,6 +30,42 @@ TEST_F(LevelPlayTest, SolutionsWinWithThreeStarsInBothModes) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
     EXPECT_EQ(LevelController::GetTotalStar(), 15);
     EXPECT_EQ(LevelController::GetTotalStarTime(), 15);
+}
+
+struct SwipeCase {
+    const char* script;
+    std::vector<std::string> ropes;  // cut, in order
+};
+
+TEST_F(LevelPlayTest, SwipesOfAnySpeedCutTheRopesTheyCrossInOrder) {
+    // Level 2's ropes cross y = 2.9 at x = -0.73 and 0.73. At 0.034 s the pointer is at
+    // -2.3, 0 and 2.3 in its three frames: never on a rope.
+    const SwipeCase cases[] = {
+        {"at 1.0 swipe -2.3 2.9 to 2.3 2.9 over 0.034", {"Rope 1", "Rope 2"}},
+        {"at 1.0 swipe -2.3 2.9 to 2.3 2.9 over 0.05", {"Rope 1", "Rope 2"}},
+        {"at 1.0 swipe -2.3 2.9 to 2.3 2.9 over 0.067", {"Rope 1", "Rope 2"}},
+        {"at 1.0 swipe -2.3 2.9 to 2.3 2.9 over 0.1", {"Rope 1", "Rope 2"}},
+        {"at 1.0 swipe 2.3 2.9 to -2.3 2.9 over 0.034", {"Rope 2", "Rope 1"}},
+        // The cutter rests where the hold ended; the tap's press on the other side
+        // crosses both ropes from there, but a new press starts a new path.
+        {"at 1.0 hold -2.3 2.9 for 0.2\nat 1.5 tap 2.3 2.9", {}},
+    };
+    for (const SwipeCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        events.clear();
+        Play(2);
+        PlayScript(std::string(c.script) + "\n", 90);
+        std::vector<std::string> ropes;
+        std::vector<double> times;
+        for (auto& cut : Named("cut")) {
+            ropes.push_back(cut["rope"]);
+            times.push_back(cut["t"]);
+        }
+        EXPECT_EQ(ropes, c.ropes);
+        if (times.size() == 2) {
+            EXPECT_GT(times[1], times[0]) << "one link per physics step";
+        }
+    }
 }
 
 TEST_F(LevelPlayTest, BonusStageReplacesTheLevelAtThirtyStars) {

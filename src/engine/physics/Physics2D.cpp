@@ -57,4 +57,9 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, int layerMask) {
     return s ? PhysicsWorld::Of(*s).OverlapPointAll(point, layerMask) : std::vector<Collider2D*>{};
 }
 
+std::vector<RaycastHit2D> Physics2D::LinecastAll(Vec2 start, Vec2 end, int layerMask) {
+    Scene* s = Scene::Active();
+    return s ? PhysicsWorld::Of(*s).LinecastAll(start, end, layerMask) : std::vector<RaycastHit2D>{};
+}
+
 }  // namespace snip

@@ -1,5 +1,5 @@
 // `Physics2D`: the global switches of 2D physics (gravity, step settings, the
-// layer collision matrix) and point queries on the active scene's world.
+// layer collision matrix) and point and line queries on the active scene's world.
 // Gravity and the matrix are process-wide and survive scene loads.
 #pragma once
 #include <cstdint>
@@ -10,6 +10,19 @@
 namespace snip {
 
 class Collider2D;
+
+/// A collider that a line cast meets.
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    /// Where the line enters the collider (world units).
+    Vec2 point;
+    /// The collider's outward surface normal there.
+    Vec2 normal;
+    /// Along the line: 0 at its start, 1 at its end.
+    float fraction = 0;
+    /// From the line's start (world units).
+    float distance = 0;
+};
 
 /// How one fixed step is integrated: `subSteps` world steps of dt / subSteps,
 /// each with the given solver iteration counts.
@@ -50,6 +63,11 @@ public:
     /// in the active scene; null when none. "Topmost": see PhysicsWorld::OverlapPointAll.
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = kAllLayers);
+    /// Colliders (triggers included) that the segment from `start` to `end` enters, on
+    /// `layerMask`, nearest first; see PhysicsWorld::LinecastAll.
+    static std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, int layerMask = kAllLayers);
+    /// The layers whose colliders meet colliders on `layer` (a mask for the queries).
+    static int LayerCollisionMask(int layer) { return static_cast<int>(collideMask_[layer & 31]); }
 
 private:
     static inline Vec2 gravity_{0.0f, -9.81f};

@@ -771,6 +771,36 @@ Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, int layerMask) {
     return all.empty() ? nullptr : all.front();
 }
 
+std::vector<RaycastHit2D> PhysicsWorld::LinecastAll(Vec2 start, Vec2 end, int layerMask) {
+    std::vector<RaycastHit2D> out;
+    float length = (end - start).Length();
+    if (!(length > 0)) return out;  // the world's ray cast needs a direction
+    if (impl_->dirty) Sync();
+    struct Cast : b2RayCastCallback {
+        uint32_t mask;
+        float length;
+        std::vector<RaycastHit2D>* out;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !((mask >> (c->gameObject()->layer() & 31)) & 1u)) return -1;  // skip it, go on
+            auto same = std::find_if(out->begin(), out->end(), [c](const RaycastHit2D& h) { return h.collider == c; });
+            RaycastHit2D hit{c, V(p), V(n), fraction, fraction * length};
+            if (same == out->end()) out->push_back(hit);
+            else if (fraction < same->fraction) *same = hit;
+            return 1;  // keep the whole segment: every collider on it is wanted
+        }
+    } cast;
+    cast.mask = static_cast<uint32_t>(layerMask);
+    cast.length = length;
+    cast.out = &out;
+    impl_->world.RayCast(&cast, V(start), V(end));
+    std::sort(out.begin(), out.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+        return x.collider->instanceId() < y.collider->instanceId();
+    });
+    return out;
+}
+
 namespace {
 void SendPointer(GameObject* go, int which) {
     Ref<GameObject> ref(go);

@@ -17,6 +17,7 @@ class AreaEffector2D;
 class Collider2D;
 class Joint2D;
 class Rigidbody2D;
+struct RaycastHit2D;
 
 class PhysicsWorld final : public SceneSystem {
 public:
@@ -39,6 +40,10 @@ public:
     /// transform z first (nearest to the camera), then the most recently created.
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = -1);
     Collider2D* OverlapPoint(Vec2 point, int layerMask = -1);
+    /// Colliders on `layerMask` that the segment from `start` to `end` enters, each once at
+    /// its nearest entry, ordered by distance (ties: the earlier made first). A collider
+    /// the segment starts inside is not met; a zero-length segment meets nothing.
+    std::vector<RaycastHit2D> LinecastAll(Vec2 start, Vec2 end, int layerMask = -1);
 
     /// Bodies and joints currently in the simulation (tests and tools).
     int bodyCount() const;

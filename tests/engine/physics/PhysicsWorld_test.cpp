@@ -238,6 +238,34 @@ TEST_F(PhysicsTest, PointerPressesTopmostColliderTriggersIncluded) {
     EXPECT_EQ(Physics2D::OverlapPoint({0.8f, 0}, ~(1 << 3)), nullptr);
 }
 
+TEST_F(PhysicsTest, LinecastMeetsEveryColliderOnItsMaskNearestFirst) {
+    GameObject* far = Ball({4, 0}, 0.5f, BodyType::Dynamic);
+    GameObject* trigger = Ball({2, 0.3f}, 0.5f, BodyType::Static, true, false);
+    GameObject* near = Ball({1, 0}, 0.25f, BodyType::Kinematic);
+    GameObject* masked = Ball({3, 0}, 0.5f, BodyType::Static);
+    Ball({0, 0}, 0.2f, BodyType::Static);                       // holds the start point
+    Ball({2, 2}, 0.5f, BodyType::Static);                       // off the line
+    masked->SetLayer(3);
+    auto hits = Physics2D::LinecastAll({0, 0}, {5, 0}, ~(1 << 3));
+    ASSERT_EQ(hits.size(), 3u) << "the masked one, the one off the line and the one around the start are not met";
+    EXPECT_EQ(hits[0].collider, near->GetComponent<Collider2D>());
+    EXPECT_EQ(hits[1].collider, trigger->GetComponent<Collider2D>()) << "triggers are met";
+    EXPECT_EQ(hits[2].collider, far->GetComponent<Collider2D>());
+    EXPECT_NEAR(hits[0].point.x, 0.75f, 1e-4f);
+    EXPECT_NEAR(hits[0].distance, 0.75f, 1e-4f);
+    EXPECT_NEAR(hits[0].fraction, 0.15f, 1e-4f);
+    EXPECT_NEAR(hits[0].normal.x, -1, 1e-4f);
+    EXPECT_NEAR(hits[2].point.x, 3.5f, 1e-4f);
+
+    // Backwards the order turns round; a segment ending inside a collider meets it.
+    hits = Physics2D::LinecastAll({5, 0}, {1, 0}, Physics2D::kAllLayers);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits[0].collider, far->GetComponent<Collider2D>());
+    EXPECT_EQ(hits[1].collider, masked->GetComponent<Collider2D>());
+    EXPECT_EQ(hits[3].collider, near->GetComponent<Collider2D>());
+    EXPECT_TRUE(Physics2D::LinecastAll({1, 0}, {1, 0}).empty()) << "a point is no line";
+}
+
 TEST_F(PhysicsTest, AreaEffectorPushesDynamicBodiesInside) {
     Physics2D::SetGravity({0, 0});
     GameObject* wind = scene.CreateObject("wind");
