@@ -11,6 +11,7 @@
 #include "framework/UICamera.h"
 #include "framework/YesNoDialog.h"
 #include "promo/PromoteController.h"
+#include "promo/PromoteQuitDialog.h"
 
 namespace snip {
 
@@ -55,6 +56,10 @@ void RegisterDialogTypes(Registry& r) {
         .Method("MenuClick", &PauseDialog::MenuClick)
         .Method("GotoMenu", &PauseDialog::GotoMenu);
     AddYesNoDialog<QuitGameDialog>(r).Method("Quit", &QuitGameDialog::Quit);
+    AddYesNoDialog<PromoteQuitDialog>(r)
+        .Field("picture", &PromoteQuitDialog::picture)
+        .Method("Quit", &PromoteQuitDialog::Quit)
+        .Method("OnOpenClick", &PromoteQuitDialog::OnOpenClick);
     r.Add<DialogOverlay>();
     r.Add<QuitGame>().Method("ShowConfirmDialog", &QuitGame::ShowConfirmDialog);
     RegisterUICameraType(r);

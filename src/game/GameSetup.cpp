@@ -5,6 +5,7 @@
 #include "framework/SceneTypes.h"
 #include "framework/SoundTypes.h"
 #include "game/PhysicsSettings.h"
+#include "online/OnlineTypes.h"
 #include "objects/SharedTypes.h"
 #include "play/MenuTypes.h"
 #include "play/PlayTypes.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes() {
     RegisterPlayTypes(r);
     RegisterMenuTypes(r);
     RegisterStoreTypes(r);
+    RegisterOnlineTypes(r);
 }
 
 bool ApplyGameSettings() { return PhysicsSettings::ApplyFromSettings(); }
