@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/data/Codec.h"
 #include "engine/core/Random.h"
 #include "engine/net/Http.h"
 #include "engine/storage/PlayerPrefs.h"

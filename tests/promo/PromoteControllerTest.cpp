@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/data/Codec.h"
 #include "engine/app/Paths.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/storage/PlayerPrefs.h"
