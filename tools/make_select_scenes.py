@@ -2,14 +2,16 @@
 """Builds the two level selection scenes, data/scenes/SelectLevel.json (normal mode) and
 data/scenes/"SelectLevel Time.json" (time mode): five pages of twenty level buttons in a
 snapping scroll view, with page dots, a page caption, arrows, the mode's total stars and
-the ruby balance.
+the ruby balance. Every level button is a copy of one template,
+data/templates/LevelButton.json, which this script writes too; a scene gives each copy
+only its place, its number and whether its level exists.
 
 A level button finds its level from where it sits (page index x 20 + button index), so each
 page object holds exactly its twenty buttons and nothing else. Levels without a file in
 data/levels are marked unavailable: they stay locked and say "Soon".
 
-    tools/make_select_scenes.py            # writes both scenes
-    tools/make_select_scenes.py --check    # fails when a scene is out of date
+    tools/make_select_scenes.py            # writes the template and both scenes
+    tools/make_select_scenes.py --check    # fails when one of them is out of date
 """
 import argparse
 import glob
@@ -30,6 +32,7 @@ STEP_X = 240          # grid steps, canvas units
 STEP_Y = 240
 GRID_Y = 40           # grid centre above the canvas centre
 HOME_INDEX = 3        # build index of "Home"
+TEMPLATE = "LevelButton"
 
 MODES = {
     "normal": {
@@ -82,43 +85,55 @@ def label(name, text, size, color, r, ident=None, active=True):
     return o
 
 
-def level_button(level, available):
-    p = f"L{level}"
-    slot = (level - 1) % PER_PAGE
-    col, row = slot % COLUMNS, slot // COLUMNS
-    x = (col - (COLUMNS - 1) / 2) * STEP_X
-    y = GRID_Y + ((ROWS - 1) / 2 - row) * STEP_Y
+def button_template():
+    """The level button, data/templates/LevelButton.json: a tile with the level number,
+    three star slots and a "Soon" label. Its ids are its own; each scene places one copy
+    per level and overrides where it sits, its number and whether the level exists."""
     stars = []
     for i in range(3):
         stars.append({"name": f"Slot {i + 1}",
                       "components": [rect(pos=((i - 1) * 58, -66), size=(58, 58)),
                                      {"type": "Image", "sprite": "star_slot_empty", "color": "#ffffffb0",
                                       "raycastTarget": False}],
-                      "children": [{"name": "Star", "id": f"{p}s{i}", "active": True,
+                      "children": [{"name": "Star", "id": f"star{i}", "active": True,
                                     "components": [stretch(), {"type": "Image", "sprite": "star_slot_full",
                                                                "raycastTarget": False}]}]})
     return {
-        "name": f"Level {level}", "id": p,
+        "name": "LevelButton", "id": "self",
         "components": [
-            rect(pos=(x, y), size=(BUTTON, BUTTON)),
-            {"type": "Image", "id": f"{p}i", "sprite": "level_open"},
-            {"type": "Button", "id": f"{p}b", "disabledColor": "#ffffff",
-             "onClick": [{"target": {"ref": p}, "method": "OnClick"}]},
-            {"type": "CButton", "id": f"{p}c", "images": [{"ref": f"{p}i"}],
+            rect(size=(BUTTON, BUTTON)),
+            {"type": "Image", "id": "image", "sprite": "level_open"},
+            {"type": "Button", "id": "button", "disabledColor": "#ffffff",
+             "onClick": [{"target": {"ref": "self"}, "method": "OnClick"}]},
+            {"type": "CButton", "id": "look", "images": [{"ref": "image"}],
              "activeSprites": ["level_open"], "inactiveSprites": ["level_locked"],
              "activeTextColor": "#17365c", "inActiveTextColor": "#5a5f66",
-             "button": {"ref": f"{p}b"}, "buttonText": {"ref": f"{p}t"}},
-            {"type": "LevelButton", "starRoot": {"ref": f"{p}r"}, "stars": [{"ref": f"{p}s{i}"} for i in range(3)],
-             "cButton": {"ref": f"{p}c"}, "available": available, "comingSoon": {"ref": f"{p}soon"}},
+             "button": {"ref": "button"}, "buttonText": {"ref": "number"}},
+            {"type": "LevelButton", "starRoot": {"ref": "stars"}, "stars": [{"ref": f"star{i}"} for i in range(3)],
+             "cButton": {"ref": "look"}, "comingSoon": {"ref": "soon"}},
         ],
         "children": [
-            label("Number", str(level), 88, "#17365c", rect(pos=(0, 22), size=(BUTTON, 120)), ident=f"{p}t"),
-            {"name": "Stars", "id": f"{p}r", "components": [rect(pos=(0, 0), size=(BUTTON, BUTTON))],
+            label("Number", "1", 88, "#17365c", rect(pos=(0, 22), size=(BUTTON, 120)), ident="number"),
+            {"name": "Stars", "id": "stars", "components": [rect(pos=(0, 0), size=(BUTTON, BUTTON))],
              "children": stars},
-            label("Soon", "Soon", 36, "#ffffff", rect(pos=(0, -72), size=(BUTTON, 50)), ident=f"{p}soon",
+            label("Soon", "Soon", 36, "#ffffff", rect(pos=(0, -72), size=(BUTTON, 50)), ident="soon",
                   active=False),
         ],
     }
+
+
+def level_button(level, available):
+    """One copy of the button template: its grid cell, its number, and "Soon" for a level
+    without a file."""
+    slot = (level - 1) % PER_PAGE
+    col, row = slot % COLUMNS, slot // COLUMNS
+    x = (col - (COLUMNS - 1) / 2) * STEP_X
+    y = GRID_Y + ((ROWS - 1) / 2 - row) * STEP_Y
+    root = {"RectTransform": {"anchoredPosition": [x, y]}}
+    if not available:
+        root["LevelButton"] = {"available": False}
+    return {"template": TEMPLATE, "name": f"Level {level}",
+            "overrides": {"": root, "Number": {"Text": {"text": str(level)}}}}
 
 
 def page(index, mode, levels):
@@ -225,8 +240,25 @@ def scene(mode_name, levels):
     }
 
 
+def compact(obj, indent=0, lead=0, width=110):
+    """JSON with every object or array that fits in `width` columns on one line; `lead` is
+    what stands before it on its first line (a key)."""
+    flat = json.dumps(obj, ensure_ascii=False)
+    if indent + lead + len(flat) <= width or not isinstance(obj, (dict, list)) or not obj:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(obj, dict):
+        items = []
+        for k, v in obj.items():
+            key = json.dumps(k, ensure_ascii=False) + ": "
+            items.append(pad + key + compact(v, indent + 1, len(key), width))
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + compact(v, indent + 1, 0, width) for v in obj]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
 def dump(obj):
-    return json.dumps(obj, indent=1, ensure_ascii=False) + "\n"
+    return compact(obj) + "\n"
 
 
 def main():
@@ -235,9 +267,11 @@ def main():
     args = ap.parse_args()
     levels = existing_levels()
     stale = []
+    outputs = [(os.path.join(DATA, "templates", TEMPLATE + ".json"), button_template())]
     for mode_name, mode in MODES.items():
-        path = os.path.join(DATA, "scenes", mode["scene"] + ".json")
-        text = dump(scene(mode_name, levels))
+        outputs.append((os.path.join(DATA, "scenes", mode["scene"] + ".json"), scene(mode_name, levels)))
+    for path, tree in outputs:
+        text = dump(tree)
         if args.check:
             if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
                 stale.append(path)

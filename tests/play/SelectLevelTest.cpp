@@ -3,6 +3,9 @@
 // only its own records.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "framework/DialogController.h"
 #include "framework/ScreenFader.h"
 #include "play/LevelController.h"
@@ -152,6 +155,26 @@ TEST_F(SelectLevelTest, ALevelTheGameDoesNotHaveYetStaysLocked) {
     LevelAt(6).OnClick();  // even called directly it starts nothing
     EXPECT_EQ(LevelController::GetCurrentLevel(), 5);
     EXPECT_FALSE(ScreenFader::instance->sceneChangePending());
+}
+
+TEST_F(SelectLevelTest, EveryButtonKnowsItsLevelAndWhetherTheGameHasIt) {
+    // The scenes are made by tools/make_select_scenes.py from the level files: run it again
+    // after adding a level, or the new level stays "Soon".
+    for (auto [mode, scene] : {std::pair{LevelRunMode::Normal, "SelectLevel"},
+                               std::pair{LevelRunMode::Time, "SelectLevel Time"}}) {
+        SCOPED_TRACE(scene);
+        Select(mode);
+        MenuFixture::Open(scene);
+        for (int level = 1; level <= 100; ++level) {
+            SCOPED_TRACE(level);
+            char file[32];
+            std::snprintf(file, sizeof file, "/data/levels/%03d.json", level);
+            LevelButton& b = LevelAt(level);
+            EXPECT_EQ(b.levelIndex(), level - 1) << "page and place give the level";
+            EXPECT_EQ(b.available, std::filesystem::exists(std::string(SNIP_SOURCE_DIR) + file));
+            EXPECT_EQ(b.cButton->gameObject(), b.gameObject()) << "the template's references stay in its copy";
+        }
+    }
 }
 
 TEST_F(SelectLevelTest, WithoutAModeTheScreenShowsNothingOfItsOwn) {
