@@ -14,6 +14,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/GameSetup.h"
 #include "game/LevelRun.h"
+#include "game/LevelWatch.h"
 #include "play/HomeController.h"
 #include "platform/sdl/WindowLoop.h"
 
@@ -31,6 +32,7 @@ const char* kUsage =
     "  --scene NAME            scene to start in (default: the first in the scene list)\n"
     "  --level N               play level N (starts in the \"Level\" scene)\n"
     "  --mode normal|time      the mode for --level (default normal)\n"
+    "  --watch                 with --level: start the level again whenever its file changes\n"
     "  --input SCRIPT          play an input script (see docs/input-scripts.md)\n"
     "  --seed S                seed the random numbers\n"
     "  --data-dir DIR          where saved data lives\n"
@@ -48,6 +50,7 @@ struct Args {
     int width = 0, height = 0;
     int level = 0;
     std::string mode = "normal";
+    bool watch = false;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
             a.level = static_cast<int>(n);
         } else if (k == "--mode") {
             if (!value(a.mode) || !snip::LevelRun::ParseMode(a.mode)) return Fail("--mode needs normal or time");
+        } else if (k == "--watch") {
+            a.watch = true;
         } else if (k == "--input") {
             if (!value(a.inputPath)) return Fail("--input needs a script file");
         } else if (k == "--seed") {
@@ -131,6 +136,8 @@ int main(int argc, char** argv) {
             return Fail("unknown option " + k);
         }
     }
+
+    if (a.watch && a.level == 0) return Fail("--watch needs --level N");
 
     snip::Paths::FindContent(argv[0]);
     snip::Paths::PrepareSaveDir();
@@ -166,6 +173,7 @@ int main(int argc, char** argv) {
             return 64;
         }
     }
+    if (a.watch) snip::LevelWatch::Install(app);
     auto mode = *snip::LevelRun::ParseMode(a.mode);
     // Straight into a level: the home screen's first-run choices still apply.
     if (a.level > 0) snip::HomeController::ApplyFirstRun();

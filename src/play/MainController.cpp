@@ -28,6 +28,8 @@
 #include "play/CompleteDialog.h"
 #include "play/HomeController.h"
 #include "play/LevelController.h"
+#include "play/LevelManagement.h"
+#include "play/LevelSlot.h"
 #include "play/Stars.h"
 #include "play/StoreManager.h"
 #include "rope/CircleSuspension.h"
@@ -110,7 +112,29 @@ void MainController::Awake() {
         throw std::out_of_range("MainController: level " + std::to_string(n) + " has no level object (page " +
                                 std::to_string(page + 1) + ", slot " + std::to_string(slot + 1) + " under '" +
                                 root->gameObject()->name() + "')");
-    root->GetChild(page)->GetChild(slot)->gameObject()->SetActive(true);
+    GameObject* level = root->GetChild(page)->GetChild(slot)->gameObject();
+    // The level is made from its file now; a broken file leaves it unstarted.
+    if (BuildLevels(*level)) level->SetActive(true);
+}
+
+bool MainController::BuildLevels(GameObject& holder) {
+    for (LevelSlot* slot : holder.GetComponentsInChildren<LevelSlot>(true)) {
+        if (slot->Build()) continue;
+        if (unavailable_.empty()) unavailable_ = slot->error();
+        if (auto* skins = gameObject()->GetComponent<LevelManagement>()) skins->SetEnabled(false);  // no creature to dress
+        return false;
+    }
+    return true;
+}
+
+void MainController::ShowUnavailable() {
+    bool timeMode = HomeController::timeSelect;
+    std::int32_t level = CurrentLevel(timeMode);
+    RunEvents::Emit("level_unavailable", {{"mode", ModeName(timeMode)}, {"level", level}, {"error", unavailable_}});
+    DialogController::instance->ShowOkDialog(
+        "Level " + std::to_string(level), "This level could not be loaded.",
+        [timeMode] { CUtils::LoadScene(timeMode ? "SelectLevel Time" : "SelectLevel", true); },
+        DialogShow::REPLACE_CURRENT);
 }
 
 void MainController::Start() {
@@ -124,6 +148,11 @@ void MainController::Start() {
     BaseController::Start();
     BonusLevelManager();
     FailedPanel->SetActive(false);
+    if (!unavailable_.empty()) {
+        // Nothing to play: the player goes back to the level selection from the dialog.
+        ShowUnavailable();
+        return;
+    }
 
     Scene& scene = *gameObject()->scene();
     if (scene.FindAllWithTag("MainCamera").size() >= 2) scene.Destroy(mainCamera.operator->());
@@ -158,6 +187,7 @@ void MainController::OnDestroy() {
 void MainController::Update() {
     Log::Info("GetUnlockedLevel: " + std::to_string(LevelController::GetUnlockLevel()));
     Log::Info("GetCurrentLevel: " + std::to_string(LevelController::GetCurrentLevel()));
+    if (!unavailable_.empty()) return;  // the level never started
     if (status != reported_) SetStatus(status);  // a direct write of the field is reported too
 
     if (Input::backKeyDown() && !DialogController::instance->IsDialogShowing()) PauseGame();
@@ -358,7 +388,7 @@ void MainController::BonusLevelManager() {
     for (int k = 1; k <= kBonusFlags; ++k)
         if (StoredTotalStar() >= kStarsPerBonus * k && PlayerPrefs::GetInt(BonusKey(k), 0) == 0) {
             LevelsPanel->SetActive(false);
-            BonusPanel->SetActive(true);
+            if (BuildLevels(*BonusPanel)) BonusPanel->SetActive(true);
             PlayerPrefs::SetInt(BonusKey(k), 1);
         }
 }

@@ -6,6 +6,7 @@
 // interstitial advert. Other behaviours reach it through `instance`.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -108,6 +109,14 @@ private:
     void Skip(bool timeMode);
     void ScheduleFailedPanel(bool freeze);
     void Countdown();
+    /// Builds the level slots under `holder` from their files; false when one of them
+    /// is broken (its error line is kept and logged).
+    bool BuildLevels(GameObject& holder);
+    /// The level could not be built: an ok dialog that leads back to the level selection.
+    void ShowUnavailable();
+
+    /// The error line of a level that could not be built (empty: the level plays).
+    std::string unavailable_;
 
     Status reported_ = Status::Playing;
     Ref<RopeCutter> cutter_;

@@ -8,6 +8,7 @@
 #include "objects/Character.h"
 #include "play/CompleteDialog.h"
 #include "play/LevelManagement.h"
+#include "play/LevelSlot.h"
 #include "play/MainController.h"
 #include "play/Star.h"
 #include "play/Stars.h"
@@ -60,6 +61,7 @@ void RegisterPlayTypes(Registry& r) {
     RegisterStarsType(r);
     RegisterCompleteDialogType(r);
     RegisterLevelManagementType(r);
+    RegisterLevelSlotType(r);
     RegisterCharacterType(r);
     RegisterAdsTypes(r);
 }

@@ -5,7 +5,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +36,30 @@
 #include "support/TestApp.h"
 
 namespace snip::test {
+
+/// A content folder for one test: the game's data linked in, except the level
+/// files, which are copies that the test may rewrite. Removed at the end.
+class TempContent {
+public:
+    explicit TempContent(const std::string& name) {
+        namespace fs = std::filesystem;
+        dir_ = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "levels");
+        fs::path data = fs::path(SNIP_SOURCE_DIR) / "data";
+        for (auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), dir_ / entry.path().filename());
+        for (auto& entry : fs::directory_iterator(data / "levels"))
+            fs::copy_file(entry.path(), dir_ / "levels" / entry.path().filename());
+    }
+    ~TempContent() { std::filesystem::remove_all(dir_); }
+    std::string dir() const { return dir_.string(); }
+    std::string LevelPath(const std::string& name) const { return (dir_ / "levels" / (name + ".json")).string(); }
+    void WriteLevel(const std::string& name, const std::string& text) const { std::ofstream(LevelPath(name)) << text; }
+
+private:
+    std::filesystem::path dir_;
+};
 
 class LevelFixture : public ::testing::Test {
 protected:

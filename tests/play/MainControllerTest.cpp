@@ -58,10 +58,10 @@ TEST_F(MainControllerTest, RopeCutLeavesTheListBeforeListenersHear) {
 
 TEST_F(MainControllerTest, LevelWithoutLevelObjectIsAnErrorNamingIt) {
     LogCapture log;
-    LevelRun::SelectLevel(6, Mode::Normal);
+    LevelRun::SelectLevel(101, Mode::Normal);
     t.app.LoadSceneNow("Level");
     t.Frames(2);
-    EXPECT_EQ(log.Count(LogLevel::Error, "level 6 has no level object"), 1) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error, "level 101 has no level object"), 1) << log.Dump();
 }
 
 struct BonusCase {

@@ -1,6 +1,7 @@
 #include "engine/data/SceneLoader.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <set>
 
@@ -367,6 +368,20 @@ bool SceneLoader::LoadScene(Scene& scene, const std::string& file) {
         return false;
     }
 }
+
+// ------------------------------------------------------------------ piece by piece
+
+ObjectBuilder::ObjectBuilder(Scene& scene, std::string file)
+    : scene_(scene), ctx_(std::make_unique<FileContext>(std::move(file))) {}
+ObjectBuilder::~ObjectBuilder() = default;
+
+GameObject* ObjectBuilder::Build(const Json& object, Transform* parent, const std::vector<std::string>& path) {
+    std::deque<ReadContext::PathScope> scopes;
+    for (const std::string& part : path) scopes.emplace_back(*ctx_, part);
+    return BuildObject(scene_, object, parent, *ctx_);
+}
+
+void ObjectBuilder::Finish() { ctx_->ResolveRefs(); }
 
 // ------------------------------------------------------------------ copies
 

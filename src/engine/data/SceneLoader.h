@@ -52,4 +52,28 @@ public:
     static void InstallCloner();
 };
 
+/// Builds the objects of one file piece by piece, each under a parent of the caller's
+/// choosing (a level made into its placeholder). Everything built through one builder
+/// shares the file's ids; references are resolved by Finish, so they may point
+/// forward. Objects are built but not activated. Throws LoadError naming the file and
+/// the JSON path; the caller discards what was built.
+class ObjectBuilder {
+public:
+    ObjectBuilder(Scene& scene, std::string file);
+    ~ObjectBuilder();
+    ObjectBuilder(const ObjectBuilder&) = delete;
+    ObjectBuilder& operator=(const ObjectBuilder&) = delete;
+
+    /// Builds `object` (an object as in a scene file) under `parent` (null: at the
+    /// root). `path` names where the object stands in its file, e.g. {"objects", "2"},
+    /// for the errors inside it.
+    GameObject* Build(const Json& object, Transform* parent, const std::vector<std::string>& path = {});
+    /// Resolves every reference made so far.
+    void Finish();
+
+private:
+    Scene& scene_;
+    std::unique_ptr<ReadContext> ctx_;
+};
+
 }  // namespace snip

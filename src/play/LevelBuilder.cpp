@@ -1,0 +1,233 @@
+#include "play/LevelBuilder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/Renderer.h"
+
+namespace snip {
+
+namespace {
+
+constexpr const char* kAnchorTemplate = "RopeAnchor";
+constexpr const char* kCandyTemplate = "Candy";
+constexpr const char* kCreatureTemplate = "Creature";
+constexpr const char* kStarTemplate = "Star";
+constexpr const char* kRubyTemplate = "Ruby";
+constexpr double kPi = 3.14159265358979323846;
+
+// Generated values are kept to five decimals: the levels were tuned with them.
+double R5(double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f", x);
+    return std::strtod(text, nullptr);
+}
+
+Json Pair(double x, double y) { return Json::array({x, y}); }
+Json Ref(const std::string& id) { return Json{{"ref", id}}; }
+
+// A world offset in a link's frame: rotation by -angle, then the uniform scale.
+Json ToLocal(double angleDeg, double scale, double vx, double vy) {
+    double c = std::cos(angleDeg * kPi / 180), s = std::sin(angleDeg * kPi / 180);
+    return Pair(R5((c * vx + s * vy) / scale), R5((-s * vx + c * vy) / scale));
+}
+
+struct RopeShape {
+    std::vector<std::pair<double, double>> positions;
+    float chainScale = 1;
+    float length = 0;
+    double dirX = 0, dirY = 0, angle = 0;
+};
+
+// Places the links from A (the anchor) to B (the candy) as the rope builder does at
+// run time, in its single precision: link 1 on A, each next one a 1/n of the rest
+// closer to B, n counted again from every link.
+RopeShape PlaceLinks(LevelPoint a, LevelPoint b, double ropeLength, float linkLength) {
+    RopeShape r;
+    const float gap = static_cast<float>(std::hypot(b.x - a.x, b.y - a.y));
+    const float scale = gap < ropeLength ? static_cast<float>(ropeLength / gap) : 1.0f;
+    auto remain = [&](double sx, double sy) {
+        float dist = static_cast<float>(std::hypot(b.x - sx, b.y - sy));
+        float perLink = static_cast<float>(dist / static_cast<float>(r.chainScale * linkLength));
+        float count = static_cast<float>(perLink / 0.95f);
+        return static_cast<int>(static_cast<float>(count * scale));
+    };
+    int n = remain(a.x, a.y);
+    if (n > LevelBuilder::kMaxLinks) {
+        r.chainScale = static_cast<float>(static_cast<double>(n) / LevelBuilder::kMaxLinks);
+        n = remain(a.x, a.y);
+    }
+    r.length = static_cast<float>(r.chainScale * linkLength);
+    r.dirX = (b.x - a.x) / gap;
+    r.dirY = (b.y - a.y) / gap;
+    // Links turn so that their x axis lies along the rope, towards the end further right.
+    r.angle = b.x >= a.x ? std::atan2(r.dirY, r.dirX) * 180 / kPi : std::atan2(-r.dirY, -r.dirX) * 180 / kPi;
+    r.positions.push_back({a.x, a.y});
+    for (int guard = 0; guard < 100 * LevelBuilder::kMaxLinks; ++guard) {
+        auto [px, py] = r.positions.back();
+        n = remain(px, py);
+        if (n <= 0) break;
+        r.positions.push_back({px + (b.x - px) / n, py + (b.y - py) / n});
+    }
+    return r;
+}
+
+void BuildRope(const LevelData& lv, size_t index, const std::string& anchorId, float linkLength, Json& holders,
+               Json& joints) {
+    const LevelRope& rope = lv.ropes[index];
+    RopeShape shape = PlaceLinks(rope.anchor, lv.candy, rope.ropeLength, linkLength);
+    const size_t count = shape.positions.size();
+    if (count < 2)
+        throw LoadError(lv.file, "/ropes/" + std::to_string(index),
+                        "the rope is too short for two links (its anchor lies too close to the candy)");
+    const std::string prefix = "rope" + std::to_string(index + 1) + "_link";
+    const double cs = shape.chainScale, half = shape.length / 2.0;
+    Json links = Json::array();
+    for (size_t i = 0; i < count; ++i) {
+        auto [x, y] = shape.positions[i];
+        Json link = {{"template", LevelBuilder::kChainTemplate},
+                     {"name", "chain " + std::to_string(i + 1)},
+                     {"id", prefix + std::to_string(i + 1)}};
+        link["transform"] = {{"position", Pair(R5(x), R5(y))}, {"rotation", R5(shape.angle)}};
+        if (shape.chainScale != 1.0f) link["transform"]["scale"] = R5(cs);
+        Json hinge;
+        if (i + 2 < count) {
+            // To the next link: half a link ahead of this centre, half a link behind the next one's.
+            hinge = {{"connectedBody", Ref(prefix + std::to_string(i + 2))},
+                     {"anchor", ToLocal(shape.angle, cs, shape.dirX * half, shape.dirY * half)},
+                     {"connectedAnchor", ToLocal(shape.angle, cs, -shape.dirX * half, -shape.dirY * half)},
+                     {"autoConfigureConnectedAnchor", false},
+                     {"enabled", true}};
+        } else if (i + 2 == count) {
+            // The link before the last holds the last link's centre where it stands.
+            auto [nx, ny] = shape.positions[i + 1];
+            hinge = {{"connectedBody", Ref(prefix + std::to_string(i + 2))},
+                     {"anchor", ToLocal(shape.angle, cs, nx - x, ny - y)},
+                     {"connectedAnchor", Pair(0, 0)},
+                     {"autoConfigureConnectedAnchor", false},
+                     {"enabled", true}};
+        } else {
+            // The last link's only hinge holds the candy.
+            hinge = {{"connectedBody", Ref("candy")},
+                     {"anchor", Pair(0, 0)},
+                     {"autoConfigureConnectedAnchor", true},
+                     {"enabled", true}};
+        }
+        link["overrides"] = {{"", {{"HingeJoint2D", hinge}, {"SpriteRenderer", {{"enabled", false}}}}}};
+        // The first link's second hinge joint is the rope's suspension.
+        if (i == 0) link["components"] = Json::array({{{"type", "HingeJoint2D"}, {"connectedBody", Ref(anchorId)}}});
+        links.push_back(std::move(link));
+    }
+    holders.push_back({{"name", "Rope " + std::to_string(index + 1)},
+                       {"tag", "ChainHolder"},
+                       {"components", Json::array({{{"type", "UseLineRenderer"}, {"ropeMaterial", "rope"}, {"width", 0.07}}})},
+                       {"children", std::move(links)}});
+    // The candy joint: the rope's length (or the gap) plus a little slack per link.
+    double slack = std::pow(cs * static_cast<double>(count), 1.3) * 0.0065;
+    double gap = std::hypot(lv.candy.x - rope.anchor.x, lv.candy.y - rope.anchor.y);
+    joints.push_back({{"type", "DistanceJoint2D"},
+                      {"connectedBody", Ref(anchorId)},
+                      {"autoConfigureDistance", false},
+                      {"maxDistanceOnly", true},
+                      {"distance", R5(std::max(rope.ropeLength, gap) + slack)}});
+}
+
+// A ring that hangs the candy on a new rope the first time the candy enters it.
+Json Suspension(size_t index, const LevelSuspension& ring) {
+    Json circle = {{"name", "Circle"},
+                   {"components", Json::array({{{"type", "SpriteRenderer"}, {"sprite", "suspension_circle"}, {"sortingOrder", 2}},
+                                               {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"radius", ring.radius}},
+                                               {{"type", "CollisionTrigger"}}})}};
+    return {{"name", "Suspension " + std::to_string(index + 1)},
+            {"tag", "CircleSuspension"},
+            {"transform", {{"position", Pair(ring.position.x, ring.position.y)}}},
+            {"components", Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
+                                        {{"type", "SpriteRenderer"}, {"sprite", "anchor"}, {"sortingOrder", 4}},
+                                        {{"type", "Animator"}, {"controllerName", "SuspensionRing"}},
+                                        {{"type", "CircleSuspension"},
+                                         {"chainObject", LevelBuilder::kChainTemplate},
+                                         {"ropeMaterial", "rope"},
+                                         {"ropeLength", ring.ropeLength}}})},
+            {"children", Json::array({std::move(circle)})}};
+}
+
+Json Placed(const char* templateName, const std::string& name, LevelPoint p) {
+    return {{"template", templateName}, {"name", name}, {"transform", {{"position", Pair(p.x, p.y)}}}};
+}
+
+}  // namespace
+
+Json LevelBuilder::Objects(const LevelData& lv, float linkLength) {
+    Json anchors = Json::array(), rings = Json::array(), holders = Json::array(), joints = Json::array();
+    for (size_t i = 0; i < lv.ropes.size(); ++i) {
+        std::string id = "anchor" + std::to_string(i + 1);
+        Json anchor = Placed(kAnchorTemplate, "Anchor " + std::to_string(i + 1), lv.ropes[i].anchor);
+        anchor["id"] = id;
+        anchors.push_back(std::move(anchor));
+        BuildRope(lv, i, id, linkLength, holders, joints);
+    }
+    for (size_t i = 0; i < lv.suspensions.size(); ++i) rings.push_back(Suspension(i, lv.suspensions[i]));
+    Json out = Json::array();
+    for (auto* group : {&anchors, &rings, &holders})
+        for (auto& o : *group) out.push_back(std::move(o));
+    Json candy = Placed(kCandyTemplate, "Candy", lv.candy);
+    candy["id"] = "candy";
+    if (!joints.empty()) candy["components"] = std::move(joints);
+    out.push_back(std::move(candy));
+    out.push_back(Placed(kCreatureTemplate, "Creature", lv.creature));
+    for (size_t i = 0; i < lv.stars.size(); ++i)
+        out.push_back(Placed(kStarTemplate, "Star " + std::to_string(i + 1), lv.stars[i]));
+    for (size_t i = 0; i < lv.rubies.size(); ++i)
+        out.push_back(Placed(kRubyTemplate, "Ruby " + std::to_string(i + 1), lv.rubies[i]));
+    return out;
+}
+
+float LevelBuilder::LinkLength(Scene& scene) {
+    PrefabRef chain = TemplateLibrary::Get(kChainTemplate);
+    GameObject* probe = chain->Build(scene, nullptr);
+    Renderer* r = probe->GetComponent<Renderer>();
+    float width = r ? r->bounds().extents.x * 2.0f : 0.0f;
+    scene.DestroyImmediate(probe);
+    if (!(width > 0))
+        throw LoadError(TemplateLibrary::folder() + "/" + kChainTemplate + ".json", "/components",
+                        "the chain template has no renderer with a width");
+    return width;
+}
+
+void LevelBuilder::Build(Scene& scene, const LevelData& lv, Transform* level) {
+    const int before = level->childCount();
+    try {
+        Json objects = Objects(lv, LinkLength(scene));
+        ObjectBuilder builder(scene, lv.file);
+        for (const Json& o : objects) builder.Build(o, level);
+        for (const LevelObject& o : lv.objects) {
+            Transform* parent = level;
+            if (!o.parent.empty()) {
+                parent = level->Find(o.parent);
+                if (!parent)
+                    throw LoadError(lv.file, o.path + "/parent",
+                                    "the level has no object \"" + o.parent + "\" to place it under");
+            }
+            try {
+                builder.Build(*o.object, parent, {"objects", o.path.substr(o.path.rfind('/') + 1)});
+            } catch (const LoadError& e) {
+                if (e.file() == lv.file) throw;
+                // A missing or broken template: named where the level names it.
+                throw LoadError(lv.file, o.path + (o.templateName.empty() ? "" : "/template"), e.what());
+            }
+        }
+        builder.Finish();
+        // Built objects wait for their activation; they come alive with the level
+        // (at once when the level is already active).
+        for (int i = before; i < level->childCount(); ++i) scene.Activate(level->GetChild(i)->gameObject());
+    } catch (...) {
+        while (level->childCount() > before) scene.DestroyImmediate(level->GetChild(level->childCount() - 1)->gameObject());
+        throw;
+    }
+}
+
+}  // namespace snip
