@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Codec.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Renderer.h"
 

@@ -6,7 +6,7 @@
 // level's further objects (templates with overrides, placed under the level or one
 // of its objects). Ids the further objects may refer to: "candy", "anchor1"...
 #pragma once
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 #include "play/LevelFile.h"
 
 namespace snip {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Registry.h"
+#include "engine/data/Codec.h"
 #include "play/LevelBuilder.h"
 #include "play/LevelFile.h"
 
@@ -40,7 +40,5 @@ bool LevelSlot::Build() {
     built_ = true;
     return true;
 }
-
-void RegisterLevelSlotType(Registry& r) { r.Add<LevelSlot>().Field("level", &LevelSlot::level); }
 
 }  // namespace snip

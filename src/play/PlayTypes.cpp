@@ -32,6 +32,8 @@ void RegisterStarsType(Registry& r) {
 
 void RegisterLevelManagementType(Registry& r) { r.Add<LevelManagement>(); }
 
+void RegisterLevelSlotType(Registry& r) { r.Add<LevelSlot>().Field("level", &LevelSlot::level); }
+
 void RegisterStarType(Registry& r) { r.Add<Star>().Field("moveUpDown", &Star::moveUpDown); }
 
 void RegisterMainControllerType(Registry& r) {
