@@ -1,10 +1,20 @@
 # Snip & Snack: the everyday commands. Each one installs what it needs first.
 #   make play    build and start the game
-#   make test    build with the sanitizers and run every test
+#   make test    build with the sanitizers and run every test (one process per suite);
+#                FILTER='Suite.Case' runs only the matching cases; the build and test
+#                wall times are printed at the end
 #   make build   build the program at build/snipsnack
 #   make bench   build the benchmarks at build-bench/bench/
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FILTER ?=
+
+# ccache (used when installed): paths under the checkout count as relative and the
+# build directory is left out of the hash, so worktrees and clones share the cache.
+# CCACHE_DIR is left to the caller (.ci/run keeps its own).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
 .PHONY: deps build play test bench clean
 
@@ -19,10 +29,18 @@ play: build
 	./build/snipsnack
 
 test: deps
-	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSNIP_SANITIZE=ON -DSNIP_TESTS=ON $(CMAKE_FLAGS) >/dev/null
-	@ninja -C build-test -j $(JOBS)
-	@cd build-test && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 300
+	@t0=$$(date +%s.%N); \
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSNIP_SANITIZE=ON -DSNIP_TESTS=ON $(CMAKE_FLAGS) >/dev/null \
+	  && ninja -C build-test -j $(JOBS); rc=$$?; \
+	t1=$$(date +%s.%N); \
+	if [ $$rc -eq 0 ]; then \
+	  if [ -n "$(FILTER)" ]; then $(SANITIZER_ENV) ./build-test/snip_tests --gtest_filter='$(FILTER)'; \
+	  else (cd build-test && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300); fi; rc=$$?; \
+	fi; \
+	t2=$$(date +%s.%N); \
+	awk -v a=$$t0 -v b=$$t1 -v c=$$t2 -v rc=$$rc 'BEGIN { \
+	  printf "make test: build %.1f s, tests %.1f s wall%s\n", b - a, c - b, rc ? " (FAILED)" : "" }'; \
+	exit $$rc
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF -DSNIP_BENCH=ON $(CMAKE_FLAGS) >/dev/null

@@ -14,6 +14,8 @@ struct PathCase {
     const char* name;
     LoopType loop;
     std::vector<int> visits;  // indices reached, in order, from index 0
+    // The case's name in the test log instead of its bytes.
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MoveOnPathTest : public ::testing::Test {

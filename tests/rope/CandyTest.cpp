@@ -94,6 +94,8 @@ struct SkinCase {
     const char* name;
     std::vector<int> flags;  // "selectedObj1".. "selectedObj5"
     int shown;               // entry of `objects`, -1: the level's own sprite
+    // The case's name in the test log instead of its bytes.
+    friend void PrintTo(const SkinCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CandySkinTest : public CandyScene, public ::testing::WithParamInterface<SkinCase> {};
@@ -133,6 +135,8 @@ struct BreakCase {
     const char* name;
     MainController::Status status;
     bool explodes;
+    // The case's name in the test log instead of its bytes.
+    friend void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // With the game's own explosion template, which plays once and switches itself off.

@@ -48,6 +48,8 @@ struct RopeCase {
     float djExtra;      // distance joint slack (m); < 0: none
     float startAngle;   // degrees from straight down
     float maxStretch;   // allowed anchor-to-candy distance beyond the rope's length (m)
+    // The case's name in the test log instead of its bytes.
+    friend void PrintTo(const RopeCase& c, std::ostream* os) { *os << c.name; }
 };
 class RopeHolds : public PhysicsTest, public ::testing::WithParamInterface<RopeCase> {};
 
@@ -111,6 +113,8 @@ struct TriggerCase {
     BodyType mover;
     bool targetHasBody;
     BodyType target;
+    // The case's name in the test log instead of its bytes.
+    friend void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 };
 class TriggerOnce : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
 
