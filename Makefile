@@ -11,9 +11,11 @@ FILTER ?=
 
 # ccache (used when installed): paths under the checkout count as relative and the
 # build directory is left out of the hash, so worktrees and clones share the cache.
+# The sloppiness lets the precompiled header of the tests be cached too.
 # CCACHE_DIR is left to the caller (.ci/run keeps its own).
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
 .PHONY: deps build play test bench clean
