@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codec.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Codec.h"
 #include "engine/data/Registry.h"
 
 namespace snip {
@@ -38,6 +39,13 @@ bool ArgumentFits(ArgKind k, const Json& a) {
 
 }  // namespace
 
+const Json& BindingArgument::get() const {
+    static const Json none;
+    return value_ ? *value_ : none;
+}
+
+bool BindingArgument::is_null() const { return get().is_null(); }
+
 bool MethodBinding::Invoke(const Json* eventValue) const {
     Component* t = target.get();
     if (!t) {
@@ -49,7 +57,7 @@ bool MethodBinding::Invoke(const Json* eventValue) const {
         Log::Error(std::string(t->TypeName()) + " on '" + t->name() + "' has no bindable method \"" + method + "\"");
         return false;
     }
-    const Json& arg = (argument.is_null() && eventValue && m->arg != ArgKind::None) ? *eventValue : argument;
+    const Json& arg = (argument.is_null() && eventValue && m->arg != ArgKind::None) ? *eventValue : argument.get();
     return Dispatch(t, method, [&] { m->call(*t, arg); });
 }
 
@@ -65,7 +73,7 @@ void Codec<MethodBinding>::Read(const Json& j, MethodBinding& v, ReadContext& c)
     }
     if (!j.contains("target")) c.FailMessage("a binding needs a \"target\"");
     v.method = j["method"].get<std::string>();
-    v.argument = j.contains("argument") ? j["argument"] : Json();
+    v.argument = j.contains("argument") ? BindingArgument(j["argument"]) : BindingArgument();
     v.target.Reset();
 
     auto scope = c.At("target");
@@ -94,11 +102,11 @@ void Codec<MethodBinding>::Read(const Json& j, MethodBinding& v, ReadContext& c)
         if (!found)
             throw LoadError(file, path, where + " \"" + slot->method + "\"");
         const MethodInfo* m = FindBindable(*found, slot->method);
-        if (!ArgumentFits(m->arg, slot->argument)) {
+        if (!ArgumentFits(m->arg, slot->argument.get())) {
             std::string argPath = path.substr(0, path.rfind('/')) + "/argument";
             throw LoadError(file, argPath,
                             "the method " + slot->method + " takes " + ArgName(m->arg) + ", got " +
-                                DescribeJson(slot->argument));
+                                DescribeJson(slot->argument.get()));
         }
         slot->target = Ref<Component>(found);
     });
@@ -106,8 +114,29 @@ void Codec<MethodBinding>::Read(const Json& j, MethodBinding& v, ReadContext& c)
 
 Json Codec<MethodBinding>::Write(const MethodBinding& v, WriteContext& c) {
     Json j{{"target", c.RefJson(v.target.get())}, {"method", v.method}};
-    if (!v.argument.is_null()) j["argument"] = v.argument;
+    if (!v.argument.is_null()) j["argument"] = v.argument.get();
     return j;
+}
+
+void InvokeBindings(const std::vector<MethodBinding>& bindings, const BindingValue& value) {
+    Json v = std::visit(
+        [](const auto& x) -> Json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) return Json();
+            else return Json(x);
+        },
+        value);
+    std::vector<MethodBinding> calls = bindings;  // a binding may change the list
+    for (const MethodBinding& b : calls) b.Invoke(v.is_null() ? nullptr : &v);
+}
+
+std::string BindingListCodec::Expected() { return Codec<std::vector<MethodBinding>>::Expected(); }
+
+void BindingListCodec::Read(const Json& j, std::vector<MethodBinding>& v, ReadContext& c) {
+    Codec<std::vector<MethodBinding>>::Read(j, v, c);
+}
+
+Json BindingListCodec::Write(const std::vector<MethodBinding>& v, WriteContext& c) {
+    return Codec<std::vector<MethodBinding>>::Write(v, c);
 }
 
 }  // namespace snip

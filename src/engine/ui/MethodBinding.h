@@ -8,23 +8,43 @@
 // has the method). A method the target's type does not list, or an argument that
 // does not fit the method, is a load error when the reference is resolved.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Event.h"
-#include "engine/data/Codec.h"
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
+
+/// A binding's argument: a JSON value held behind a pointer, so that the controls'
+/// headers need only the JSON declarations. Made from anything a JSON value is made
+/// from (where the JSON library is included); empty reads as null.
+class BindingArgument {
+public:
+    BindingArgument() = default;
+    template <class V>
+        requires(!std::is_same_v<std::decay_t<V>, BindingArgument>)
+    BindingArgument(V&& v) : value_(std::make_shared<const Json>(std::forward<V>(v))) {}
+
+    const Json& get() const;
+    bool is_null() const;
+
+private:
+    std::shared_ptr<const Json> value_;
+};
 
 struct MethodBinding {
     Ref<Component> target;
     std::string method;
     /// The method's argument; null for none. For an event that carries a value
     /// (a toggle's state), a null argument of a method taking one passes that value.
-    Json argument;
+    BindingArgument argument;
 
     /// Calls the method through the registry, inside the dispatcher's try block.
     /// A destroyed target is skipped with a warning; a method its type does not
@@ -37,6 +57,19 @@ struct Codec<MethodBinding> {
     static std::string Expected() { return "{\"target\": {\"ref\": id}, \"method\": name, \"argument\": value}"; }
     static void Read(const Json& j, MethodBinding& v, ReadContext& c);
     static Json Write(const MethodBinding& v, WriteContext& c);
+};
+
+/// The one plain value an event carries (a toggle's state), passed to bindings without an argument.
+using BindingValue = std::variant<std::monostate, bool, long long, unsigned long long, double, std::string>;
+
+/// Calls each binding in turn (a copy: a binding may change the list) with the event's value.
+void InvokeBindings(const std::vector<MethodBinding>& calls, const BindingValue& value);
+
+/// The binding list of a BindingEvent field.
+struct BindingListCodec {
+    static std::string Expected();
+    static void Read(const Json& j, std::vector<MethodBinding>& v, ReadContext& c);
+    static Json Write(const std::vector<MethodBinding>& v, WriteContext& c);
 };
 
 /// What a control raises: the data's bindings first, then the code listeners,
@@ -56,36 +89,35 @@ public:
 
     /// `owner` and `name` label the log line of a listener that throws.
     void Invoke(const Component* owner, std::string_view name, Args... args) {
-        Json value = EventValue(args...);
-        std::vector<MethodBinding> calls = bindings;  // a binding may change the list
-        for (const MethodBinding& b : calls) b.Invoke(value.is_null() ? nullptr : &value);
+        InvokeBindings(bindings, EventValue(args...));
         listeners.RaiseEach([&](auto&& call) { Dispatch(owner, name, call); }, args...);
     }
 
 private:
     // The value passed to bindings without an argument: the event's one plain value, if it has one.
-    static Json EventValue() { return Json(); }
+    static BindingValue EventValue() { return {}; }
     template <class A>
-    static Json EventValue(const A& a) {
+    static BindingValue EventValue(const A& a) {
         using V = std::decay_t<A>;
-        if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) return Json(a);
-        else return Json();
+        if constexpr (std::is_same_v<V, bool>) return a;
+        else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) return static_cast<long long>(a);
+        else if constexpr (std::is_integral_v<V>) return static_cast<unsigned long long>(a);
+        else if constexpr (std::is_floating_point_v<V>) return static_cast<double>(a);
+        else if constexpr (std::is_same_v<V, std::string>) return a;
+        else return {};
     }
     template <class A, class B, class... R>
-    static Json EventValue(const A&, const B&, const R&...) {
-        return Json();
+    static BindingValue EventValue(const A&, const B&, const R&...) {
+        return {};
     }
 };
 
 template <class... Args>
 struct Codec<BindingEvent<Args...>> {
-    static std::string Expected() { return Codec<std::vector<MethodBinding>>::Expected(); }
-    static void Read(const Json& j, BindingEvent<Args...>& v, ReadContext& c) {
-        Codec<std::vector<MethodBinding>>::Read(j, v.bindings, c);
-    }
-    static Json Write(const BindingEvent<Args...>& v, WriteContext& c) {
-        return Codec<std::vector<MethodBinding>>::Write(v.bindings, c);
-    }
+    static std::string Expected() { return BindingListCodec::Expected(); }
+    static void Read(const Json& j, BindingEvent<Args...>& v, ReadContext& c) { BindingListCodec::Read(j, v.bindings, c); }
+    // auto: the JSON type is complete only where this is instantiated.
+    static auto Write(const BindingEvent<Args...>& v, WriteContext& c) { return BindingListCodec::Write(v.bindings, c); }
 };
 
 }  // namespace snip
