@@ -19,6 +19,8 @@ std::string ReadLevelSource(const std::string& path) {
     return text.str();
 }
 
+void LevelSlot::Awake() { Build(); }
+
 bool LevelSlot::Build() {
     if (tried_) return built_;
     tried_ = true;

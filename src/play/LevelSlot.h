@@ -1,7 +1,8 @@
 // `LevelSlot`: the placeholder of one level in the level scene (under a page of
 // `levelsRoot`, or the bonus stage under `BonusPanel`). The level's objects are
-// not in the scene data: the controller calls Build before it activates the slot,
-// and the slot makes them from its level file (data/levels/NNN.json) as children.
+// not in the scene data: the slot makes them from its level file
+// (data/levels/NNN.json) as children when it is activated. The controller calls
+// Build just before, so that a broken file can keep the level from starting.
 #pragma once
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     /// logging the one error line that names the file and JSON path; nothing of the
     /// level is built then.
     bool Build();
+    /// A slot activated without Build (by any other path) builds itself then.
+    void Awake() override;
     bool built() const { return built_; }
     /// The error line of a failed build (empty otherwise).
     const std::string& error() const { return error_; }

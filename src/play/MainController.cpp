@@ -131,6 +131,7 @@ bool MainController::BuildLevels(GameObject& holder) {
 void MainController::ShowUnavailable() {
     bool timeMode = HomeController::timeSelect;
     std::int32_t level = CurrentLevel(timeMode);
+    TimeText->gameObject()->SetActive(false);  // no countdown runs
     RunEvents::Emit("level_unavailable", {{"mode", ModeName(timeMode)}, {"level", level}, {"error", unavailable_}});
     DialogController::instance->ShowOkDialog(
         "Level " + std::to_string(level), "This level could not be loaded.",

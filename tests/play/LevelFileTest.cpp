@@ -172,6 +172,19 @@ TEST_F(LevelBuildTest, BuildsTheTreeTheLevelSceneHeld) {
     }
 }
 
+TEST_F(LevelBuildTest, OnlyTheStartedLevelIsBuiltAndActivatingAnotherBuildsIt) {
+    Play(2);
+    Transform* page = controller().levelsRoot->GetChild(0);
+    EXPECT_EQ(page->GetChild(1)->childCount(), 9);  // 2 anchors, 2 ropes, candy, creature, 3 stars
+    for (int i : {0, 2, 3, 4, 19}) EXPECT_EQ(page->GetChild(i)->childCount(), 0) << i;
+    EXPECT_EQ(controller().BonusPanel->transform()->GetChild(0)->childCount(), 0);
+    page->GetChild(4)->gameObject()->SetActive(true);
+    Transform* candy = page->GetChild(4)->Find("Candy");
+    ASSERT_TRUE(candy);
+    EXPECT_TRUE(candy->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(page->GetChild(4)->Find("Ruby 1"));
+}
+
 TEST_F(LevelBuildTest, PlacesTemplatesWithOverridesUnderLevelObjects) {
     LogCapture log;
     GameObject* level = nullptr;
@@ -255,6 +268,7 @@ TEST_F(LevelBuildTest, ABrokenLevelIsNotStartedAndLeadsBackToTheSelection) {
         EXPECT_FALSE(slot->gameObject()->activeSelf());
         EXPECT_EQ(slot->childCount(), 0);
         EXPECT_TRUE(controller().chainHolders.empty());
+        EXPECT_FALSE(controller().TimeText->gameObject()->activeSelf());
         auto* ok = dynamic_cast<OkDialog*>(DialogController::instance->current());
         ASSERT_TRUE(ok);
         t.Seconds(1);
