@@ -284,9 +284,9 @@ LevelLoad LevelFile::Load(const std::string& path) {
 LevelLoad LevelFile::Parse(const std::string& text, const std::string& file) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return Failed(LoadError(file, "", std::string("malformed JSON: ") + e.what()));
+        doc = ParseJsonText(text, file);
+    } catch (const LoadError& e) {
+        return Failed(e);
     }
     return FromJson(doc, file);
 }

@@ -98,7 +98,7 @@ TEST(LevelFile, ABrokenFileGivesOneLineNamingFileAndPath) {
          f + "/objects/0/scale: expected a scale (a number or [sx, sy]), got \"big\""},
         {Level3(R"({"objects": [{"template": 7}]})"), f + "/objects/0/template: expected a template name, got 7"},
         {"[1, 2]", f + "/: expected one level object"},
-        {"{\"level\": 3,", f + "/: malformed JSON"},
+        {"{\"level\": 3,\n \"name\": }", f + "/: malformed JSON at line 2, column 10"},
     };
     for (const auto& c : cases) {
         auto load = LevelFile::Parse(c.text, "data/levels/003.json");
@@ -106,7 +106,7 @@ TEST(LevelFile, ABrokenFileGivesOneLineNamingFileAndPath) {
         EXPECT_EQ(load.error.rfind(c.line, 0), 0u) << "got:  " << load.error << "\nwant: " << c.line;
         EXPECT_EQ(load.error.find('\n'), std::string::npos) << load.error;
     }
-    // A file that is not there, and line and column of bad JSON on disk.
+    // A file that is not there.
     auto missing = LevelFile::Load(kFixtures + "/042.json");
     EXPECT_NE(missing.error.find("042.json: at /: cannot open the file"), std::string::npos) << missing.error;
 }

@@ -12,7 +12,10 @@ Json ReadJsonFile(const std::string& path) {
     if (!in) throw LoadError(path, "", "cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string text = ss.str();
+    return ParseJsonText(ss.str(), path);
+}
+
+Json ParseJsonText(const std::string& text, const std::string& path) {
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
