@@ -1,0 +1,47 @@
+// The level checker's reading of a level file (data/levels/NNN.json, bonus.json)
+// and the authoring rules that need no physics: creature, candy and three stars
+// present, one anchor per rope, rope and ring lengths, play zones clear of the
+// HUD, the banner and the phone's edge swipe, cut limits off.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace snip::check {
+
+struct RopeSpec {
+    Vec2 anchor;
+    float ropeLength = 0;  // 0: taut
+};
+
+struct RingSpec {
+    Vec2 position;
+    float radius = 0.6f;
+    float ropeLength = 1.0f;
+};
+
+struct LevelSpec {
+    std::string file;
+    int number = 0;  // 0 for the bonus stage
+    std::string name;
+    Vec2 creature, candy;
+    std::vector<RopeSpec> ropes;
+    std::vector<RingSpec> rings;
+    std::vector<Vec2> stars, rubies;
+    /// Templates the further objects name, for the rules on objects.
+    std::vector<std::string> objectTemplates;
+
+    /// Where the candy is eaten: the creature's mouth.
+    Vec2 Mouth() const { return {creature.x, creature.y + 0.35f}; }
+};
+
+/// Reads a level file. A file that does not read gives nothing and `error` says
+/// which file and JSON path was wrong.
+std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error);
+
+/// The rules of level authoring that need no simulation; one finding per fault.
+std::vector<std::string> Lint(const LevelSpec& level);
+
+}  // namespace snip::check
