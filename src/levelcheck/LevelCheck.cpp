@@ -204,7 +204,7 @@ std::string SolutionPath(const std::string& dir, const LevelId& id, const std::s
 
 // --- One level --------------------------------------------------------------------------
 
-LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config) {
+LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const InputScript* given) {
     auto wallStart = std::chrono::steady_clock::now();
     LevelReport report;
     report.id = level.id;
@@ -262,7 +262,7 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config) {
 
     // 3. The 3-star script wins in both modes, by half the countdown; a person by 80 percent.
     std::string path = SolutionPath(config.solutionsDir, level.id);
-    auto script = LoadScript(path, error);
+    auto script = given ? std::optional<InputScript>(*given) : LoadScript(path, error);
     if (!script) {
         run.Fail(error.empty() ? "no 3-star script " + path + " (levelcheck --solve " + level.id.Label() + ")" : error);
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -68,8 +68,9 @@ double RequiredWindow(const LevelId& id);
 /// 3-star script misses). Missing files give nothing.
 std::string SolutionPath(const std::string& dir, const LevelId& id, const std::string& suffix = "");
 
-/// Runs every check of one level.
-LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config);
+/// Runs every check of one level; `script` stands in for the stored 3-star script
+/// when given (the solver tries its candidates so).
+LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const InputScript* script = nullptr);
 
 /// Findings over the whole set: page ruby totals and the star gates.
 std::vector<std::string> CheckTotals(const std::vector<LevelReport>& reports, std::vector<std::string>& notes);

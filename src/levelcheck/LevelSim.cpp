@@ -175,11 +175,12 @@ RunResult LevelSim::Run(const LevelId& level, const InputScript& script, const S
         ++gFrames;
         r.frames = frame;
         if (frame == 1) notePlayed();
-        if (opt.trackTarget)
-            if (GameObject* c = candy.get()) {
-                Vec3 p = c->transform()->position();
+        if (GameObject* c = candy.get()) {
+            Vec3 p = c->transform()->position();
+            if (opt.trackTarget)
                 r.minTargetDistance = std::min(r.minTargetDistance, double(std::hypot(p.x - opt.target.x, p.y - opt.target.y)));
-            }
+            if (opt.traceEvery > 0 && frame % opt.traceEvery == 0) r.trace.push_back({frame * double(kFrame), {p.x, p.y}});
+        }
         if (lost) break;
         if (complete && (opt.stopAtComplete || wonEvent)) break;
         double t = frame * static_cast<double>(kFrame);

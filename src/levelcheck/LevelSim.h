@@ -40,6 +40,8 @@ struct SimOptions {
     /// Track how close the candy comes to this point (the creature's mouth), if set.
     bool trackTarget = false;
     Vec2 target;
+    /// Note the candy's place every this many frames (0: never).
+    int traceEvery = 0;
     /// Keep the run's event log (frame, event and fields per line).
     bool recordLog = false;
 };
@@ -69,6 +71,12 @@ struct RunResult {
     int frames = 0;
     /// Closest the candy came to SimOptions::target (world units).
     double minTargetDistance = 1e9;
+    /// The candy's place over time when traced: seconds, x, y.
+    struct Sample {
+        double t;
+        Vec2 p;
+    };
+    std::vector<Sample> trace;
     /// Error lines logged during the run (the first few).
     std::vector<std::string> errors;
     std::string log;

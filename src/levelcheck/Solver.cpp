@@ -241,18 +241,27 @@ SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostre
         }
         log << "candidate " << k + 1 << ": " << (e.threeStar ? "3 stars" : "no 3 stars") << " (score " << e.score << ")\n";
         if (!e.threeStar) continue;
-        double narrow = 0;
-        for (int pass = 0; pass < 2; ++pass) narrow = Centre(c, p);
+        for (int pass = 0; pass < 2; ++pass) Centre(c, p);
         Eval check = Score(c, p);
         ++c.runs;
         if (!check.threeStar) continue;
-        log << "  centred: narrowest window ±" << narrow << " s, won at " << check.win << " s\n";
-        if (narrow > bestNarrow) {
+        // The whole check on the candidate: windows, swipe ends and speeds, the human pace.
+        InputScript script = ToScript(c, p);
+        LevelReport rep = CheckLevel(level, config, &script);
+        c.runs += 1;
+        double narrowest = 1e9;
+        for (auto& w : rep.windows) narrowest = std::min({narrowest, w.early, w.late});
+        log << "  centred: won at " << check.win << " s, narrowest window ±" << narrowest << " s; "
+            << (rep.ok() ? "passes the check" : rep.failures.front()) << "\n";
+        double rank = narrowest + (rep.ok() ? 10 : 0);
+        if (rank > bestNarrow) {
             best = p;
-            bestNarrow = narrow;
+            bestNarrow = rank;
             bestWin = check.win;
+            result.narrowest = narrowest;
+            result.passes = rep.ok();
         }
-        if (bestNarrow + 1e-9 >= need) break;
+        if (rep.ok() && narrowest + 1e-9 >= need) break;
     }
     result.runs = c.runs;
     result.hung = c.hung;
@@ -262,7 +271,6 @@ SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostre
     result.found = true;
     result.script = Format(c, best);
     result.winSeconds = bestWin;
-    result.narrowest = bestNarrow;
     return result;
 }
 

@@ -18,6 +18,7 @@ struct SolveResult {
     std::string script;       // the input script text
     double winSeconds = -1;   // when its candy reaches the mouth
     double narrowest = 0;     // narrowest window of its actions, seconds each way
+    bool passes = false;      // the whole level check passes with it
     int runs = 0;             // simulated runs
     int hung = 0;             // explored runs that did not end
 };

@@ -29,6 +29,7 @@ const char* kUsage =
     "  --content DIR          the game's data folder (default: found as the game finds it)\n"
     "  --levels-dir DIR       level files (default CONTENT/levels)\n"
     "  --solutions-dir DIR    stored scripts (default CONTENT/solutions)\n"
+    "  --trace N SCRIPT       play SCRIPT on level N and print the candy's place every 0.1 s\n"
     "  --json                 print the reports as JSON lines instead of the table\n"
     "  --help                 this text\n";
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     CheckConfig config;
     std::string levelsDir, solutionsDir, out;
     std::vector<LevelId> only;
-    std::optional<LevelId> solve;
+    std::optional<LevelId> solve, trace;
+    std::string tracePath;
     bool json = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
             if (!value(levelsDir)) return Fail("--levels-dir needs a folder");
         } else if (k == "--solutions-dir") {
             if (!value(solutionsDir)) return Fail("--solutions-dir needs a folder");
+        } else if (k == "--trace") {
+            LevelId id;
+            if (!value(v) || !ParseLevel(v, id) || !value(tracePath)) return Fail("--trace needs a level and a script");
+            trace = id;
         } else if (k == "--json") {
             json = true;
         } else {
@@ -116,6 +122,25 @@ int main(int argc, char** argv) {
     }
     auto start = std::chrono::steady_clock::now();
 
+    if (trace) {
+        SimOptions opt;
+        opt.traceEvery = 6;
+        opt.stopAtComplete = false;
+        opt.seed = config.seed;
+        RunResult r;
+        try {
+            r = LevelSim::Run(*trace, snip::InputScript::Load(tracePath), opt);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "levelcheck: %s\n", e.what());
+            return 64;
+        }
+        for (auto& s : r.trace) std::printf("%5.2f  %6.2f %6.2f\n", s.t, s.p.x, s.p.y);
+        std::string cuts;
+        for (auto& c : r.cuts) cuts += " " + c;
+        std::printf("%s with %d stars at %.2f s; cuts:%s\n", r.won() ? "won" : r.outcome == RunResult::Outcome::Lost ? "lost" : "running",
+                    r.stars, r.won() ? r.completeTime : r.lostTime, cuts.c_str());
+        return 0;
+    }
     if (solve) {
         const LevelEntry* entry = nullptr;
         for (auto& e : all)
@@ -136,8 +161,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("level %s: 3 stars, won at %.2f s, narrowest window %.2f s; %d runs in %.1f s; wrote %s\n",
-                    entry->id.Label().c_str(), r.winSeconds, r.narrowest, r.runs, secs, path.c_str());
+        std::printf("level %s: 3 stars, won at %.2f s, narrowest window %.2f s, %s; %d runs in %.1f s; wrote %s\n",
+                    entry->id.Label().c_str(), r.winSeconds, r.narrowest,
+                    r.passes ? "passes the level check" : "FAILS the level check (see above)", r.runs, secs, path.c_str());
         return 0;
     }
 

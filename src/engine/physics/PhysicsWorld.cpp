@@ -675,6 +675,10 @@ std::vector<ContactEvent> PhysicsWorld::Impl::CollectEvents() {
         }
         it = pairs.erase(it);
     }
+    // The map is ordered by collider addresses, which differ from run to run in one
+    // process: callbacks go out in the order the pairs first met, so that a replay
+    // repeats exactly (e.g. which of two links a swipe reaches in one step is cut).
+    std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) { return x.id < y.id; });
     return events;
 }
 
