@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/EngineSetup.h"
 #include "engine/app/RunEvents.h"
+#include <nlohmann/json.hpp>
 #include "engine/app/SceneList.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/HeadlessAudioBackend.h"

@@ -21,7 +21,7 @@ constexpr int kSamples = 240;
 constexpr int kKeep = 6;
 constexpr int kMaxRounds = 12;
 // Plan times: the first cut, and the gaps after it (two actions 0.35 s apart or more).
-constexpr double kFirstMin = 0.5, kFirstMax = 2.0, kGapMin = 0.35, kGapMax = 2.5;
+constexpr double kFirstMin = 0.5, kFirstMax = 3.5, kGapMin = 0.35, kGapMax = 2.5;
 // The centring scan: every 2 frames out to 0.5 s each way.
 constexpr int kScanStep = 2, kScanReach = 30;
 

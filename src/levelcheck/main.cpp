@@ -30,6 +30,7 @@ const char* kUsage =
     "  --levels-dir DIR       level files (default CONTENT/levels)\n"
     "  --solutions-dir DIR    stored scripts (default CONTENT/solutions)\n"
     "  --trace N SCRIPT       play SCRIPT on level N and print the candy's place every 0.1 s\n"
+    "  --links N              print where every chain link of level N hangs at the start\n"
     "  --json                 print the reports as JSON lines instead of the table\n"
     "  --help                 this text\n";
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     std::vector<LevelId> only;
     std::optional<LevelId> solve, trace;
     std::string tracePath;
+    std::optional<LevelId> links;
     bool json = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
@@ -97,6 +99,10 @@ int main(int argc, char** argv) {
             LevelId id;
             if (!value(v) || !ParseLevel(v, id) || !value(tracePath)) return Fail("--trace needs a level and a script");
             trace = id;
+        } else if (k == "--links") {
+            LevelId id;
+            if (!value(v) || !ParseLevel(v, id)) return Fail("--links needs a level");
+            links = id;
         } else if (k == "--json") {
             json = true;
         } else {
@@ -122,6 +128,11 @@ int main(int argc, char** argv) {
     }
     auto start = std::chrono::steady_clock::now();
 
+    if (links) {
+        for (auto& l : LevelSim::Links(*links, 1.0))
+            std::printf("%-8s %3d  %6.2f %6.2f\n", l.rope.c_str(), l.index, l.position.x, l.position.y);
+        return 0;
+    }
     if (trace) {
         SimOptions opt;
         opt.traceEvery = 6;

@@ -1,0 +1,153 @@
+// The level checker and solver inside the test process, on the shipped content:
+// workers hand results back in order, the lint names each authoring fault, a
+// shipped level passes every check while a script that misses its timing fails
+// with the window named, replays repeat, and the solver finds 3 stars for level 3
+// from an empty solutions folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "levelcheck/LevelCheck.h"
+#include "levelcheck/LevelLint.h"
+#include "levelcheck/LevelSim.h"
+#include "levelcheck/Solver.h"
+#include "levelcheck/Workers.h"
+
+namespace snip::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Data() { return std::string(SNIP_SOURCE_DIR) + "/data"; }
+
+std::string TempDir(const std::string& name) {
+    auto dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+CheckConfig Config(const std::string& solutions = Data() + "/solutions") {
+    CheckConfig c;
+    c.levelsDir = Data() + "/levels";
+    c.solutionsDir = solutions;
+    c.jobs = 2;
+    return c;
+}
+
+LevelEntry Entry(int level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%03d.json", level);
+    return {{level, false}, Data() + "/levels" + name};
+}
+
+bool Mentions(const std::vector<std::string>& findings, const std::string& part) {
+    for (auto& f : findings)
+        if (f.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Workers, ResultsComeBackInTaskOrderAndACrashIsNamed) {
+    auto results = RunParallel(9, 3, [](int i) {
+        if (i == 4) std::raise(SIGKILL);  // a worker that dies mid-task
+        return std::to_string(i * i);
+    }, "crashed");
+    ASSERT_EQ(results.size(), 9u);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(results[i], i == 4 ? "crashed" : std::to_string(i * i)) << i;
+}
+
+TEST(LevelLint, EachAuthoringFaultIsNamed) {
+    std::string dir = TempDir("lint");
+    struct Case {
+        const char* json;
+        const char* finding;
+    } cases[] = {
+        {R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":[0,3]}],"stars":[[0,0],[0,-1]]})",
+         "has 2 stars"},
+        {R"({"level":1,"creature":[0,-3.4],"candy":[0,-1],"ropes":[{"anchor":[0,4]}],"stars":[[0,0],[0,-1],[0,-2]]})",
+         "25 links hold 4.5"},
+        {R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":[-0.5,3]},{"anchor":[-0.4,3.1]}],
+            "stars":[[0,0],[0,-1],[0,-2]]})",
+         "share an anchor"},
+        {R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":[0,3]}],
+            "suspensions":[{"position":[0,0],"radius":0.6,"ropeLength":0.8}],"stars":[[0,0],[0,-1],[0,-2]]})",
+         "under its radius plus 0.5"},
+        {R"({"level":1,"creature":[0,-3.4],"candy":[2.7,4.6],"ropes":[{"anchor":[2.7,4.9]}],
+            "stars":[[0,0],[0,-1],[0,-2]]})",
+         "can only be cut under the HUD"},
+    };
+    for (auto& c : cases) {
+        std::ofstream(dir + "/001.json") << c.json;
+        std::string error;
+        auto lv = ReadLevel(dir + "/001.json", error);
+        ASSERT_TRUE(lv) << error;
+        EXPECT_TRUE(Mentions(Lint(*lv), c.finding)) << c.finding;
+    }
+    std::ofstream(dir + "/001.json") << R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":3}]})";
+    std::string error;
+    EXPECT_FALSE(ReadLevel(dir + "/001.json", error));
+    EXPECT_NE(error.find("001.json: at /ropes/0/anchor: expected [x, y], got 3"), std::string::npos) << error;
+}
+
+class LevelCheckTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LevelSim::Init(Data()); }
+};
+
+TEST_F(LevelCheckTest, AShippedLevelPassesAndAMistimedScriptFailsOnItsWindow) {
+    LevelReport ok = CheckLevel(Entry(3), Config());
+    EXPECT_TRUE(ok.ok()) << (ok.failures.empty() ? "" : ok.failures.front());
+    EXPECT_EQ(ok.stars, 3);
+    ASSERT_EQ(ok.windows.size(), 2u);
+    for (auto& w : ok.windows) EXPECT_GE(std::min(w.early, w.late), 0.15 - 1e-9) << "action " << w.action;
+
+    // The same level with its second cut late, near the end of what still works: the
+    // script still wins, but the window of that cut is too narrow to ship.
+    InputScript stored = InputScript::Load(SolutionPath(Data() + "/solutions", {3, false}));
+    double late = ok.windows[1].late - 1.0 / 60;
+    InputScript shifted = ShiftGesture(stored, 1, late);
+    LevelReport bad = CheckLevel(Entry(3), Config(), &shifted);
+    EXPECT_EQ(bad.stars, 3);
+    EXPECT_TRUE(Mentions(bad.failures, "action 2 works from")) << (bad.failures.empty() ? "passed" : bad.failures.front());
+}
+
+TEST_F(LevelCheckTest, TwoReplaysGiveTheSameEventLogAndIdleNeverWins) {
+    InputScript s = InputScript::Load(SolutionPath(Data() + "/solutions", {5, false}));
+    SimOptions opt;
+    opt.recordLog = true;
+    opt.stopAtComplete = false;
+    RunResult a = LevelSim::Run({5, false}, s, opt);
+    // An unrelated run in between leaves nothing behind that changes the next one.
+    LevelSim::Run({4, false}, InputScript(), SimOptions{});
+    RunResult b = LevelSim::Run({5, false}, s, opt);
+    EXPECT_FALSE(a.log.empty());
+    EXPECT_EQ(a.log, b.log);
+    EXPECT_EQ(a.rubiesTaken, std::vector<std::string>{"Ruby 1"});
+
+    SimOptions idle;
+    idle.mode = LevelRun::Mode::Time;
+    idle.maxFrames = 35 * 60;
+    RunResult r = LevelSim::Run({1, false}, InputScript(), idle);
+    EXPECT_EQ(r.outcome, RunResult::Outcome::Lost);
+    EXPECT_NEAR(r.lostTime, 30.0, 0.05);
+}
+
+TEST_F(LevelCheckTest, SolverFindsThreeStarsForLevelThreeWithoutAStoredScript) {
+    std::string empty = TempDir("solve3");
+    CheckConfig config = Config(empty);
+    std::ostringstream log;
+    SolveResult r = Solve(Entry(3), config, log);
+    ASSERT_TRUE(r.found) << log.str();
+    InputScript found = InputScript::Parse(r.script);
+    RunResult run = LevelSim::Run({3, false}, found, SimOptions{});
+    EXPECT_TRUE(run.ThreeStarWin());
+    EXPECT_TRUE(r.passes) << log.str();
+}
+
+}  // namespace
+}  // namespace snip::check
