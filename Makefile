@@ -3,7 +3,7 @@
 #   make test    build with the sanitizers and run every test (one process per suite);
 #                FILTER='Suite.Case' runs only the matching cases; the build and test
 #                wall times are printed at the end
-#   make build   build the program at build/snipsnack
+#   make build   build the program at build/snipsnack and the level checker at build/levelcheck
 #   make bench   build the benchmarks at build-bench/bench/
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -25,7 +25,7 @@ deps:
 
 build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNIP_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	@ninja -C build -j $(JOBS) snipsnack
+	@ninja -C build -j $(JOBS) snipsnack levelcheck
 
 play: build
 	./build/snipsnack

@@ -348,7 +348,11 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
         // Swipes replayed slow and fast cut the same ropes.
         for (double speed : {kSlowSwipe, kFastSwipe}) {
             RunResult r = run.Run(SwipesAtSpeed(*script, speed), Mode::Normal, "swipe speed");
-            if (r.cuts != base.cuts) {
+            // The same ropes, whatever the order one stroke meets them in.
+            auto a = r.cuts, b = base.cuts;
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            if (a != b) {
                 std::string got;
                 for (auto& c : r.cuts) got += (got.empty() ? "" : ", ") + c;
                 run.Fail("swipes at " + Fmt("%.0f", speed) + " units/s cut [" + got + "], not the ropes the script cuts");

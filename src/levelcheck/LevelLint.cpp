@@ -2,15 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "play/LevelFile.h"
 
 namespace snip::check {
 namespace {
-
-using nlohmann::json;
 
 // World and play zones, world units.
 constexpr float kHalfWidth = 2.8f, kHalfHeight = 5.0f;
@@ -25,38 +21,6 @@ constexpr float kRingDrop = 0.5f;
 constexpr float kAnchorApart = 0.3f;
 // A rope needs this much of its length where a finger may cut it.
 constexpr float kCuttable = 0.3f;
-
-struct Reader {
-    std::string file;
-    std::string error;
-
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = file + ": at " + where + ": " + what;
-        return false;
-    }
-    bool Point(const json& v, const std::string& where, Vec2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(where, "expected [x, y], got " + v.dump());
-        out = {v[0].get<float>(), v[1].get<float>()};
-        return true;
-    }
-    bool Number(const json& obj, const char* key, const std::string& where, float& out) {
-        if (!obj.contains(key)) return true;
-        if (!obj[key].is_number()) return Fail(where + "/" + key, "expected a number, got " + obj[key].dump());
-        out = obj[key].get<float>();
-        return true;
-    }
-    bool Points(const json& obj, const char* key, std::vector<Vec2>& out) {
-        if (!obj.contains(key)) return true;
-        if (!obj[key].is_array()) return Fail(std::string("/") + key, "expected a list of points");
-        for (size_t i = 0; i < obj[key].size(); ++i) {
-            Vec2 p;
-            if (!Point(obj[key][i], "/" + std::string(key) + "/" + std::to_string(i), p)) return false;
-            out.push_back(p);
-        }
-        return true;
-    }
-};
 
 bool Inside(Vec2 p, float margin = 0) {
     return std::fabs(p.x) <= kHalfWidth - margin && std::fabs(p.y) <= kHalfHeight - margin;
@@ -83,65 +47,24 @@ std::string Pt(Vec2 p) {
 }  // namespace
 
 std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error) {
-    Reader rd{path, {}};
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the level file";
+    LevelLoad load = LevelFile::Load(path);
+    if (!load) {
+        error = load.error;
         return std::nullopt;
     }
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        error = path + ": at /: malformed JSON: " + e.what();
-        return std::nullopt;
-    }
+    const LevelData& d = *load.data;
+    auto pt = [](const LevelPoint& p) { return Vec2{float(p.x), float(p.y)}; };
     LevelSpec lv;
     lv.file = path;
-    bool ok = doc.is_object() || rd.Fail("/", "expected an object");
-    if (ok && doc.contains("level")) {
-        if (!doc["level"].is_number_integer()) ok = rd.Fail("/level", "expected a whole number");
-        else lv.number = doc["level"].get<int>();
-    }
-    if (ok && doc.contains("name") && doc["name"].is_string()) lv.name = doc["name"].get<std::string>();
-    if (ok && !doc.contains("creature")) ok = rd.Fail("/creature", "the creature is missing");
-    if (ok && !doc.contains("candy")) ok = rd.Fail("/candy", "the candy is missing");
-    ok = ok && rd.Point(doc["creature"], "/creature", lv.creature) && rd.Point(doc["candy"], "/candy", lv.candy);
-    if (ok && doc.contains("ropes")) {
-        const json& ropes = doc["ropes"];
-        if (!ropes.is_array()) ok = rd.Fail("/ropes", "expected a list of ropes");
-        for (size_t i = 0; ok && i < ropes.size(); ++i) {
-            std::string where = "/ropes/" + std::to_string(i);
-            RopeSpec r;
-            ok = ropes[i].is_object() || rd.Fail(where, "expected an object");
-            ok = ok && (ropes[i].contains("anchor") || rd.Fail(where + "/anchor", "the anchor is missing"));
-            ok = ok && rd.Point(ropes[i]["anchor"], where + "/anchor", r.anchor) &&
-                 rd.Number(ropes[i], "ropeLength", where, r.ropeLength);
-            if (ok) lv.ropes.push_back(r);
-        }
-    }
-    if (ok && doc.contains("suspensions")) {
-        const json& rings = doc["suspensions"];
-        if (!rings.is_array()) ok = rd.Fail("/suspensions", "expected a list");
-        for (size_t i = 0; ok && i < rings.size(); ++i) {
-            std::string where = "/suspensions/" + std::to_string(i);
-            RingSpec r;
-            ok = rings[i].is_object() || rd.Fail(where, "expected an object");
-            ok = ok && (rings[i].contains("position") || rd.Fail(where + "/position", "the position is missing"));
-            ok = ok && rd.Point(rings[i]["position"], where + "/position", r.position) &&
-                 rd.Number(rings[i], "radius", where, r.radius) && rd.Number(rings[i], "ropeLength", where, r.ropeLength);
-            if (ok) lv.rings.push_back(r);
-        }
-    }
-    ok = ok && rd.Points(doc, "stars", lv.stars) && rd.Points(doc, "rubies", lv.rubies);
-    if (ok && doc.contains("objects") && doc["objects"].is_array())
-        for (auto& o : doc["objects"])
-            if (o.is_object() && o.contains("template") && o["template"].is_string())
-                lv.objectTemplates.push_back(o["template"].get<std::string>());
-    if (!ok) {
-        error = rd.error;
-        return std::nullopt;
-    }
+    lv.number = d.level.value_or(0);
+    lv.name = d.name;
+    lv.creature = pt(d.creature);
+    lv.candy = pt(d.candy);
+    for (auto& r : d.ropes) lv.ropes.push_back({pt(r.anchor), float(r.ropeLength)});
+    for (auto& r : d.suspensions) lv.rings.push_back({pt(r.position), float(r.radius), float(r.ropeLength)});
+    for (auto& p : d.stars) lv.stars.push_back(pt(p));
+    for (auto& p : d.rubies) lv.rubies.push_back(pt(p));
+    for (auto& o : d.objects) lv.objectTemplates.push_back(o.templateName);
     return lv;
 }
 

@@ -37,8 +37,8 @@ struct LevelSpec {
     Vec2 Mouth() const { return {creature.x, creature.y + 0.35f}; }
 };
 
-/// Reads a level file. A file that does not read gives nothing and `error` says
-/// which file and JSON path was wrong.
+/// Reads a level file through the game's own reader (LevelFile). A file that does not
+/// read gives nothing and `error` says which file and JSON path was wrong.
 std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error);
 
 /// The rules of level authoring that need no simulation; one finding per fault.

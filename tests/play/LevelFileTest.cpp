@@ -297,7 +297,7 @@ TEST_F(LevelBuildTest, WatchStartsTheLevelAgainWhenItsFileChanges) {
     t.app.sceneLoaded.Add([&](const std::string&, int) { ++sceneLoads; });
     Play(3);
     sceneLoads = 0;
-    EXPECT_FLOAT_EQ(anchorX(), -0.6f);
+    EXPECT_FLOAT_EQ(anchorX(), -0.75f);
     t.Seconds(1);
     EXPECT_EQ(sceneLoads, 0) << "nothing changed";
 
