@@ -5,6 +5,7 @@
 #                wall times are printed at the end
 #   make build   build the program at build/snipsnack and the level checker at build/levelcheck
 #   make bench   build the benchmarks at build-bench/bench/
+#   make fuzz    build the fuzz targets with clang and run each for FUZZ_SECONDS (default 60)
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FILTER ?=
@@ -18,7 +19,10 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: deps build play test bench clean
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := Scene Level InputScript Settings StoredValue
+
+.PHONY: deps build play test bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -48,5 +52,19 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF -DSNIP_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@ninja -C build-bench -j $(JOBS)
 
+# New inputs that grow coverage go to build-fuzz/corpus/NAME (copy the good ones into
+# tests/fuzz/corpus/NAME); a crash is written to tests/fuzz/crashes/NAME, which the
+# test build replays from then on.
+fuzz: deps
+	@scripts/install-deps fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNIP_TESTS=OFF -DSNIP_FUZZ=ON -DSNIP_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@ninja -C build-fuzz -j $(JOBS) $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t tests/fuzz/crashes/$$t; \
+	  echo "== $$t ($(FUZZ_SECONDS) s)"; \
+	  ./build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/crashes/$$t/ build-fuzz/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

@@ -1,4 +1,6 @@
 // The snipsnack program: the game in a window, or headless for tests and tools.
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -38,6 +40,7 @@ const char* kUsage =
     "  --data-dir DIR          where saved data lives\n"
     "  --content DIR           the game's data folder (scenes, templates, art)\n"
     "  --settings FILE         deployment settings instead of data/settings.json (also SNIPSNACK_SETTINGS)\n"
+    "  --verbose               information lines on the terminal too (else warnings and errors only)\n"
     "  --help                  this text\n";
 
 struct Args {
@@ -66,14 +69,12 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     }
 }
 
-bool ParseInt(const std::string& s, long long& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(s, &used);
-        return used == s.size();
-    } catch (const std::exception&) {
-        return false;
-    }
+// A whole decimal number from `lo` to `hi`, nothing else in the word: a value beyond
+// the range is refused rather than wrapped (2147483648 frames is not 0 frames).
+bool ParseInt(const std::string& s, long long& out, long long lo, long long hi) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && !s.empty() && out >= lo && out <= hi;
 }
 
 int Fail(const std::string& msg) {
@@ -100,8 +101,11 @@ int main(int argc, char** argv) {
             return 0;
         } else if (k == "--headless") {
             a.headless = true;
+        } else if (k == "--verbose") {
+            snip::Log::SetStderrLevel(snip::LogLevel::Info);
         } else if (k == "--frames") {
-            if (!value(v) || !ParseInt(v, n) || n < 0) return Fail("--frames needs a number of frames");
+            if (!value(v) || !ParseInt(v, n, 0, INT_MAX))
+                return Fail("--frames needs a number of frames from 0 to " + std::to_string(INT_MAX));
             a.run.frames = static_cast<int>(n);
             a.framesGiven = true;
         } else if (k == "--screenshot") {
@@ -109,12 +113,14 @@ int main(int argc, char** argv) {
         } else if (k == "--size") {
             if (!value(v) || !ParseSize(v, a.width, a.height)) return Fail("--size needs WIDTHxHEIGHT, e.g. 720x1280");
         } else if (k == "--bench-frames") {
-            if (!value(v) || !ParseInt(v, n) || n < 1) return Fail("--bench-frames needs a number of frames");
+            if (!value(v) || !ParseInt(v, n, 1, INT_MAX))
+                return Fail("--bench-frames needs a number of frames from 1 to " + std::to_string(INT_MAX));
             a.benchFrames = static_cast<int>(n);
         } else if (k == "--scene") {
             if (!value(a.run.scene)) return Fail("--scene needs a scene name");
         } else if (k == "--level") {
-            if (!value(v) || !ParseInt(v, n) || n < 1) return Fail("--level needs a level number (1 or more)");
+            if (!value(v) || !ParseInt(v, n, 1, snip::LevelRun::kMaxLevel))
+                return Fail("--level needs a level number from 1 to " + std::to_string(snip::LevelRun::kMaxLevel));
             a.level = static_cast<int>(n);
         } else if (k == "--mode") {
             if (!value(a.mode) || !snip::LevelRun::ParseMode(a.mode)) return Fail("--mode needs normal or time");
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
         } else if (k == "--input") {
             if (!value(a.inputPath)) return Fail("--input needs a script file");
         } else if (k == "--seed") {
-            if (!value(v) || !ParseInt(v, n)) return Fail("--seed needs a number");
+            if (!value(v) || !ParseInt(v, n, 0, UINT32_MAX)) return Fail("--seed needs a number from 0 to 4294967295");
             a.run.seed = static_cast<uint32_t>(n);
         } else if (k == "--data-dir") {
             if (!value(snip::Paths::saveDir)) return Fail("--data-dir needs a folder");
@@ -140,6 +146,24 @@ int main(int argc, char** argv) {
     if (a.watch && a.level == 0) return Fail("--watch needs --level N");
 
     snip::Paths::FindContent(argv[0]);
+    // Bad input stops here, before anything runs or is stored.
+    if (std::string bad = snip::CheckGameSettings(); !bad.empty()) {
+        std::fprintf(stderr, "snipsnack: %s\n", bad.c_str());
+        return 64;
+    }
+    if (a.level > 0 && !snip::LevelRun::Exists(a.level)) {
+        std::fprintf(stderr, "snipsnack: --level %d: the game has no level %d (%s)\n", a.level, a.level,
+                     snip::LevelRun::LevelFile(a.level).c_str());
+        return 64;
+    }
+    if (!a.inputPath.empty()) {
+        try {
+            a.run.input = snip::InputScript::Load(a.inputPath);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "snipsnack: %s\n", e.what());
+            return 64;
+        }
+    }
     snip::Paths::PrepareSaveDir();
     if (a.headless) snip::Log::SetStderr(false);
 
@@ -165,14 +189,6 @@ int main(int argc, char** argv) {
     }
     snip::ApplyGameSettings();
 
-    if (!a.inputPath.empty()) {
-        try {
-            a.run.input = snip::InputScript::Load(a.inputPath);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "snipsnack: %s\n", e.what());
-            return 64;
-        }
-    }
     if (a.watch) snip::LevelWatch::Install(app);
     auto mode = *snip::LevelRun::ParseMode(a.mode);
     // Straight into a level: the home screen's first-run choices still apply.

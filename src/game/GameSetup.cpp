@@ -1,6 +1,11 @@
 #include "game/GameSetup.h"
 
+#include <filesystem>
+
+#include "engine/data/Codec.h"
 #include "engine/data/Registry.h"
+#include "framework/CPlayerPrefs.h"
+#include "framework/Settings.h"
 #include "framework/DialogTypes.h"
 #include "framework/SceneTypes.h"
 #include "framework/SoundTypes.h"
@@ -15,6 +20,8 @@
 #include "samples/DemoBehaviours.h"
 
 namespace snip {
+
+namespace fs = std::filesystem;
 
 void RegisterSampleTypes(Registry& r) {
     r.Add<DemoChainLine>().Field("start", &DemoChainLine::start).Field("end", &DemoChainLine::end);
@@ -38,5 +45,45 @@ void RegisterGameTypes() {
 }
 
 bool ApplyGameSettings() { return PhysicsSettings::ApplyFromSettings(); }
+
+std::string CheckGameSettings() {
+    const std::string file = PrefsSettings::DefaultFile();
+    std::error_code ec;
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) return file + ": the settings file is not a file";
+    try {
+        Settings::Reset();
+        return CheckGameSettings(Settings::root(), file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::string CheckGameSettings(const Json& root, const std::string& file) {
+    try {
+        if (!root.is_object()) throw LoadError(file, "", "expected an object, got " + DescribeJson(root));
+        // Every later use of the store reads these; a bad salt would otherwise surface at
+        // the first preference write, in the middle of play.
+        CPlayerPrefs::Configure(PrefsSettings::FromJson(root, file));
+        ReadContext ctx(file);
+        if (root.contains("rateUrl") && !root["rateUrl"].is_string()) {
+            auto at = ctx.At("rateUrl");
+            ctx.Fail("a text (the rating page address)", root["rateUrl"]);
+        }
+        if (root.contains("ads")) {
+            auto at = ctx.At("ads");
+            const Json& ads = root["ads"];
+            if (!ads.is_object()) ctx.Fail("an object of advertising identifiers", ads);
+            for (auto it = ads.begin(); it != ads.end(); ++it)
+                if (!it.value().is_string()) {
+                    auto key = ctx.At(it.key());
+                    ctx.Fail("a text", it.value());
+                }
+        }
+        if (root.contains("physics")) PhysicsSettings::Apply(root["physics"], file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
 
 }  // namespace snip

@@ -1,5 +1,8 @@
 // Start-up of the game layer: registers the game's behaviour types.
 #pragma once
+#include <string>
+
+#include "engine/data/CodecFwd.h"
 
 namespace snip {
 /// Registers every game behaviour with the component registry.
@@ -7,4 +10,11 @@ void RegisterGameTypes();
 /// Applies the game's settings that the engine needs before a scene loads (physics
 /// layers and solver settings from data/settings.json). False after logging bad content.
 bool ApplyGameSettings();
+/// Reads and checks the whole settings file (data/settings.json, SNIPSNACK_SETTINGS or
+/// --settings) once at start-up, before anything runs: valid JSON, the preference-store
+/// salts, the texts, and the physics section with its ranges. Returns "" when usable,
+/// else one line naming the file, the place in it and what was expected.
+std::string CheckGameSettings();
+/// The same checks on a settings document already read (`file` names it in messages).
+std::string CheckGameSettings(const Json& root, const std::string& file);
 }  // namespace snip

@@ -1,6 +1,10 @@
 #include "game/LevelRun.h"
 
+#include <filesystem>
+
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/Paths.h"
+#include "play/LevelFile.h"
 #include "engine/data/Codec.h"
 #include "framework/CPlayerPrefs.h"
 #include "play/HomeController.h"
@@ -8,6 +12,17 @@
 #include "play/StoreManager.h"
 
 namespace snip {
+
+std::string LevelRun::LevelFile(int level) {
+    // Asked before the content is loaded, so from the content folder rather than LevelFile::Folder().
+    return (Paths::content.empty() ? std::string("data") : Paths::content) + "/levels/" +
+           snip::LevelFile::NameOf(level) + ".json";
+}
+
+bool LevelRun::Exists(int level) {
+    std::error_code ec;
+    return level >= 1 && level <= kMaxLevel && std::filesystem::is_regular_file(LevelFile(level), ec);
+}
 
 std::optional<LevelRun::Mode> LevelRun::ParseMode(const std::string& word) {
     if (word == "normal") return Mode::Normal;

@@ -18,6 +18,13 @@ struct HeadlessOptions;
 class LevelRun {
 public:
     enum class Mode { Normal, Time };
+    /// Each mode has at most this many levels.
+    static constexpr int kMaxLevel = 100;
+
+    /// The level file of `level` in the content folder (levels/NNN.json).
+    static std::string LevelFile(int level);
+    /// Whether the game has level `level` (its level file exists).
+    static bool Exists(int level);
 
     /// "normal" or "time"; nothing for any other word.
     static std::optional<Mode> ParseMode(const std::string& word);

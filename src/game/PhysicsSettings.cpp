@@ -1,6 +1,7 @@
 #include "game/PhysicsSettings.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -23,9 +24,9 @@ constexpr int kEveryLayer = -1;
 // A layer number, a layer name or "*" (every layer).
 int ReadLayer(const Json& j, ReadContext& ctx) {
     if (j.is_number_integer()) {
-        int l = j.get<int>();
+        std::int64_t l = j.get<std::int64_t>();
         if (l < 0 || l > 31) ctx.Fail("a layer from 0 to 31", j);
-        return l;
+        return static_cast<int>(l);
     }
     if (j.is_string()) {
         std::string s = j.get<std::string>();
@@ -60,11 +61,13 @@ void ReadPairs(const Json& physics, const char* key, bool ignore, ReadContext& c
     }
 }
 
-int ReadCount(const Json& step, const char* key, int fallback, ReadContext& ctx) {
+// A solver count from 1 to `most`: beyond that a step costs seconds (1e9 sub-steps hang the game).
+int ReadCount(const Json& step, const char* key, int fallback, int most, ReadContext& ctx) {
     if (!step.contains(key)) return fallback;
     auto at = ctx.At(key);
     const Json& v = step[key];
-    if (!v.is_number_integer() || v.get<int>() < 1) ctx.Fail("a whole number of at least 1", v);
+    if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > most)
+        ctx.Fail("a whole number from 1 to " + std::to_string(most), v);
     return v.get<int>();
 }
 
@@ -104,9 +107,9 @@ void PhysicsSettings::Apply(const Json& physics, const std::string& file) {
         const Json& step = physics["step"];
         if (!step.is_object()) ctx.Fail("an object", step);
         StepSettings s = Physics2D::stepSettings();
-        s.subSteps = ReadCount(step, "subSteps", s.subSteps, ctx);
-        s.velocityIterations = ReadCount(step, "velocityIterations", s.velocityIterations, ctx);
-        s.positionIterations = ReadCount(step, "positionIterations", s.positionIterations, ctx);
+        s.subSteps = ReadCount(step, "subSteps", s.subSteps, 32, ctx);
+        s.velocityIterations = ReadCount(step, "velocityIterations", s.velocityIterations, 100, ctx);
+        s.positionIterations = ReadCount(step, "positionIterations", s.positionIterations, 100, ctx);
         Physics2D::SetStepSettings(s);
     }
 }

@@ -10,6 +10,7 @@ struct ProgramRun {
     int exitCode = -1;
     std::vector<nlohmann::json> events;  // every stdout line that parsed as JSON
     std::string out;                     // all of stdout
+    std::string err;                     // all of stderr
     /// Events of one name, in order.
     std::vector<nlohmann::json> Named(const std::string& name) const;
     /// The last "summary" event (null when missing).
@@ -18,6 +19,7 @@ struct ProgramRun {
 
 /// Runs `build/snipsnack ARGS` (the program built with the tests); `args` is a
 /// list of separate words, passed without a shell.
-ProgramRun RunProgram(const std::vector<std::string>& args);
+/// `env` adds NAME=VALUE entries to the program's environment.
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 }  // namespace snip::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -14,6 +15,28 @@ namespace {
 
 [[noreturn]] void Bad(const std::string& file, int line, const std::string& msg) {
     throw std::runtime_error(file + ":" + std::to_string(line) + ": " + msg);
+}
+
+// Limits that keep every time a whole frame number and every point a sane float.
+constexpr double kMaxSeconds = 86400;      // a day of play
+constexpr double kMaxCoordinate = 1e6;     // world units or design pixels
+
+// Key names as the window reports them (lower case); "back" is the back key too.
+bool KnownKey(const std::string& k) {
+    static const char* const named[] = {"escape", "back",  "space", "return", "tab", "backspace",
+                                        "left",   "right", "up",    "down",   "delete"};
+    for (const char* n : named)
+        if (k == n) return true;
+    if (k.size() == 1 && ((k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9'))) return true;
+    if (k.size() >= 2 && k.size() <= 3 && k[0] == 'f') {
+        int n = 0;
+        for (size_t i = 1; i < k.size(); ++i) {
+            if (k[i] < '0' || k[i] > '9') return false;
+            n = n * 10 + (k[i] - '0');
+        }
+        return n >= 1 && n <= 12;
+    }
+    return false;
 }
 
 // First frame (1-based) whose start time is at or after t.
@@ -60,14 +83,29 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         if (w.empty()) continue;
         auto num = [&](size_t i) {
             if (i >= w.size()) Bad(file, lineNo, "a number is missing");
+            double v = 0;
             try {
                 size_t used = 0;
-                double v = std::stod(w[i], &used);
+                v = std::stod(w[i], &used);
                 if (used != w[i].size()) throw std::invalid_argument("");
-                return v;
             } catch (const std::exception&) {
                 Bad(file, lineNo, "expected a number, got \"" + w[i] + "\"");
             }
+            // nan and inf parse, but no frame or point can be made of them.
+            if (!std::isfinite(v)) Bad(file, lineNo, "expected a finite number, got \"" + w[i] + "\"");
+            return v;
+        };
+        auto coord = [&](size_t i) {
+            double v = num(i);
+            if (std::fabs(v) > kMaxCoordinate)
+                Bad(file, lineNo, "a coordinate lies from -1000000 to 1000000, got \"" + w[i] + "\"");
+            return static_cast<float>(v);
+        };
+        auto duration = [&](size_t i, const char* what) {
+            double v = num(i);
+            if (v <= 0 || v > kMaxSeconds)
+                Bad(file, lineNo, std::string("a ") + what + " lasts more than 0 and at most 86400 seconds, got \"" + w[i] + "\"");
+            return v;
         };
         auto word = [&](size_t i, const char* expected) {
             if (i >= w.size() || w[i] != expected) Bad(file, lineNo, std::string("expected \"") + expected + "\"");
@@ -83,40 +121,45 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         g.screen = screen;
         if (w[0] == "at") {
             g.start = num(1);
+            if (g.start < 0 || g.start > kMaxSeconds)
+                Bad(file, lineNo, "the time lies from 0 to 86400 seconds, got \"" + w[1] + "\"");
         } else if (w[0] == "frame") {
-            g.start = (num(1) - 1) / 60.0;
+            double n = num(1);
+            if (n < 1 || n > kMaxSeconds * 60 + 1 || n != std::floor(n))
+                Bad(file, lineNo, "a frame number is a whole number from 1 (the first frame) to 5184001, got \"" + w[1] + "\"");
+            g.start = (n - 1) / 60.0;
         } else {
             Bad(file, lineNo, "a line starts with \"at SECONDS\", \"frame N\" or \"coords\"");
         }
-        if (g.start < 0) Bad(file, lineNo, "the time must not be negative");
         if (w.size() < 3) Bad(file, lineNo, "a gesture is missing (swipe, tap, hold, key)");
         const std::string& kind = w[2];
         size_t expectWords = 0;
         if (kind == "swipe") {
             g.kind = Gesture::Kind::Swipe;
-            g.from = {float(num(3)), float(num(4))};
+            g.from = {coord(3), coord(4)};
             word(5, "to");
-            g.to = {float(num(6)), float(num(7))};
+            g.to = {coord(6), coord(7)};
             word(8, "over");
-            g.duration = num(9);
-            if (g.duration <= 0) Bad(file, lineNo, "a swipe lasts longer than 0 seconds");
+            g.duration = duration(9, "swipe");
             expectWords = 10;
         } else if (kind == "tap") {
             g.kind = Gesture::Kind::Tap;
-            g.from = g.to = {float(num(3)), float(num(4))};
+            g.from = g.to = {coord(3), coord(4)};
             expectWords = 5;
         } else if (kind == "hold") {
             g.kind = Gesture::Kind::Hold;
-            g.from = g.to = {float(num(3)), float(num(4))};
+            g.from = g.to = {coord(3), coord(4)};
             word(5, "for");
-            g.duration = num(6);
-            if (g.duration <= 0) Bad(file, lineNo, "a hold lasts longer than 0 seconds");
+            g.duration = duration(6, "hold");
             expectWords = 7;
         } else if (kind == "key") {
             g.kind = Gesture::Kind::Key;
             if (w.size() < 4) Bad(file, lineNo, "a key name is missing");
             g.key = w[3];
             std::transform(g.key.begin(), g.key.end(), g.key.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (!KnownKey(g.key))
+                Bad(file, lineNo, "unknown key \"" + w[3] + "\" (escape, back, space, return, tab, backspace, "
+                                  "delete, the arrows left right up down, letters, digits, f1 to f12)");
             expectWords = 4;
         } else {
             Bad(file, lineNo, "unknown gesture \"" + kind + "\" (swipe, tap, hold, key)");
@@ -128,6 +171,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        throw std::runtime_error(path + ": the input script is not a file");
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + ": cannot open the input script");
     std::stringstream ss;

@@ -9,6 +9,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool toStderr = true;
+    LogLevel stderrLeast = LogLevel::Warning;
     int errors = 0;
     int warnings = 0;
 };
@@ -36,7 +37,7 @@ void Log::Write(LogLevel level, std::string_view msg) {
     if (level == LogLevel::Error) ++s.errors;
     if (level == LogLevel::Warning) ++s.warnings;
     std::string text(msg);
-    if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
+    if (s.toStderr && level >= s.stderrLeast) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
     // Copy so a sink may add or remove sinks while being called.
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(level, text);
@@ -50,6 +51,7 @@ int Log::AddSink(Sink sink) {
 }
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderrLevel(LogLevel least) { State().stderrLeast = least; }
 int Log::ErrorCount() { return State().errors; }
 int Log::WarningCount() { return State().warnings; }
 void Log::ResetCounts() {

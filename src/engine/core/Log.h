@@ -26,6 +26,9 @@ public:
     static void RemoveSink(int id);
     /// Whether lines also go to stderr (on by default; the headless runner turns it off).
     static void SetStderr(bool on);
+    /// The least level that goes to stderr: warnings by default (information lines, some
+    /// every frame, would flood the terminal); the program's --verbose lowers it to Info.
+    static void SetStderrLevel(LogLevel least);
     /// Error lines written since the start of the process or the last ResetCounts.
     static int ErrorCount();
     static int WarningCount();

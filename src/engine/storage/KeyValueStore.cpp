@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 
@@ -92,6 +94,14 @@ struct KeyValueStore::Impl {
         cache.clear();
         auto fail = [&](int rc, const std::string& what) {
             reason = what + ": " + DbError();
+            // SQLite words a file or folder without write access as a database problem
+            // ("attempt to write a readonly database"); name the real cause.
+            if ((rc & 0xFF) == SQLITE_READONLY || (rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_PERM) {
+                if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+                    reason = "the file is read-only (" + DbError() + ")";
+                else if (::access(folder.c_str(), W_OK) != 0)
+                    reason = "the folder " + folder + " is read-only (" + DbError() + ")";
+            }
             OpenFault f = IsCorruption(rc) ? OpenFault::Corrupt : OpenFault::Other;
             CloseDb();
             return f;
@@ -101,10 +111,31 @@ struct KeyValueStore::Impl {
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_extended_result_codes(db, 1);
 
+        // Layout and ownership first, before anything is changed in the file.
+        sqlite3_stmt* st = nullptr;
+        int version = 0;
+        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW) return fail(rc, "cannot read the layout version");
+        if (version > kSchemaVersion) {
+            reason = "it was written by a newer version of the game (layout " + std::to_string(version) +
+                     ", this version reads up to " + std::to_string(kSchemaVersion) + ")";
+            CloseDb();
+            return OpenFault::NewerVersion;
+        }
+        // A sound database of some other program (or an older file with the table gone)
+        // is not ours: it is moved aside like a damaged one rather than written into.
+        std::string foreign = ForeignReason(version);
+        if (!foreign.empty()) {
+            reason = foreign;
+            CloseDb();
+            return OpenFault::Corrupt;
+        }
+
         // One connection, write-ahead log: a commit is a write() into the log without fsync,
         // so it survives a killed process. The log is folded into the file only by Save,
         // never by an automatic checkpoint in the middle of a frame.
-        sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(st);
         std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
@@ -133,17 +164,6 @@ struct KeyValueStore::Impl {
             return OpenFault::Corrupt;
         }
 
-        int version = 0;
-        rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-        if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_ROW) return fail(rc, "cannot read the layout version");
-        if (version > kSchemaVersion) {
-            reason = "it was written by a newer version of the game (layout " + std::to_string(version) +
-                     ", this version reads up to " + std::to_string(kSchemaVersion) + ")";
-            CloseDb();
-            return OpenFault::NewerVersion;
-        }
         if (version < 1) {
             // The value column has no declared type, so SQLite keeps each value as written:
             // INTEGER for SetInt, TEXT for SetString. That is the value's kind.
@@ -190,6 +210,37 @@ struct KeyValueStore::Impl {
             (rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &removeAll, nullptr)) != SQLITE_OK)
             return fail(rc, "cannot prepare statements");
         return OpenFault::None;
+    }
+
+    // Why the open database is not a store of ours, or "" when it is (or is new and empty).
+    std::string ForeignReason(int version) {
+        std::vector<std::string> tables;
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                                    nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        bool hasPrefs = std::find(tables.begin(), tables.end(), "prefs") != tables.end();
+        if (version < 1) {
+            if (tables.empty()) return "";
+            return "it is not a save file of this game (it holds the table(s) " + Join(tables) + ")";
+        }
+        if (!hasPrefs) return "it is not a save file of this game (layout " + std::to_string(version) + " without the prefs table)";
+        // The table must have the two columns this version reads.
+        std::vector<std::string> columns;
+        rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &st, nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (columns != std::vector<std::string>{"key", "value"})
+            return "it is not a save file of this game (its prefs table has the columns " + Join(columns) + ")";
+        return "";
+    }
+    static std::string Join(const std::vector<std::string>& names) {
+        std::string out;
+        for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+        return out;
     }
 
     // Renames the database and its log files to a free name with a timestamp; returns

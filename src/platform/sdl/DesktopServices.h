@@ -10,8 +10,13 @@ namespace snip {
 
 class DesktopServices {
 public:
-    /// Sends every log line to `path` too (truncated at start), after the `earlier` lines
-    /// (those logged before the window opened). Returns false when the file cannot be written.
+    /// The log file is started afresh past this size; the full one is kept as PATH.1.
+    static constexpr long kLogFileLimit = 1 << 20;
+
+    /// Sends every log line to `path` too, after the `earlier` lines (those logged before
+    /// the window opened). The last session's file is kept as PATH.1, and so is a file that
+    /// grows past kLogFileLimit (the level logs two lines every frame): at most two files.
+    /// Returns false when the file cannot be written.
     static bool StartLogFile(const std::string& path, const std::vector<LogCapture::Line>& earlier = {});
     static void StopLogFile();
 };

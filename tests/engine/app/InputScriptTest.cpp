@@ -49,17 +49,44 @@ TEST(InputScriptTest, WorldPointsMapThroughTheDesignScreen) {
     EXPECT_NEAR(in.mousePosition.y, 0, 1e-3);
 }
 
-TEST(InputScriptTest, BadLinesNameFileAndLine) {
-    const char* bad[] = {"at x tap 1 2", "at 1 swipe 0 0 2 2 over 1", "at 1 wiggle", "tap 1 2", "at 1 hold 0 0 for 0",
-                         "at 1 tap 1 2 3", "coords sideways"};
-    for (const char* line : bad) {
+TEST(InputScriptTest, BadLinesNameFileAndLineAndWhatWasExpected) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"at x tap 1 2", "expected a number"},
+        {"at 1 swipe 0 0 2 2 over 1", "expected \"to\""},
+        {"at 1 wiggle", "unknown gesture"},
+        {"tap 1 2", "a line starts with"},
+        {"at 1 hold 0 0 for 0", "more than 0"},
+        {"at 1 tap 1 2 3", "unexpected words"},
+        {"coords sideways", "coords world"},
+        // Not finite, or too far: no frame or point can be made of them.
+        {"at 1 tap nan 2", "finite"},
+        {"at 1 tap 1 -inf", "finite"},
+        {"at 1 tap 1e30 2", "coordinate"},
+        {"at nan tap 1 2", "finite"},
+        {"at 1e300 tap 1 2", "86400"},
+        {"at -1 tap 1 2", "from 0"},
+        {"at 1 swipe 0 0 to 1 1 over nan", "finite"},
+        {"at 1 swipe 0 0 to 1 1 over 1e9", "86400"},
+        {"at 1 hold 0 0 for inf", "finite"},
+        {"frame 0 tap 1 2", "from 1 (the first frame)"},
+        {"frame 2.5 tap 1 2", "whole number"},
+        {"frame 1e12 tap 1 2", "whole number"},
+        {"at 1 key escap", "unknown key"},
+        {"at 1 key f13", "unknown key"},
+    };
+    for (auto [line, expected] : bad) {
         try {
             InputScript::Parse(std::string("# ok\n") + line + "\n", "s.txt");
             ADD_FAILURE() << "accepted: " << line;
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("s.txt:2: ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << line << " -> " << e.what();
         }
     }
+    // The names the game and the window use are taken.
+    auto keys = InputScript::Parse("at 1 key escape\nat 1 key BACK\nat 1 key c\nat 1 key f11\nat 1 key return\n");
+    EXPECT_EQ(keys.gestures().size(), 5u);
+    EXPECT_THROW(InputScript::Load(SNIP_SOURCE_DIR), std::runtime_error);  // a folder is no script
 }
 
 }  // namespace

@@ -212,6 +212,46 @@ TEST_F(KeyValueStoreTest, BrokenFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(KeyValueStoreTest, ADatabaseThatIsNotOursIsMovedAsideUntouched) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run on a file of ours (a store with one value)
+    };
+    const Case cases[] = {
+        {"another program's tables", "DROP TABLE prefs; PRAGMA user_version=0; CREATE TABLE notes (x);"},
+        {"our layout without the table", "DROP TABLE prefs;"},
+        {"a prefs table of other columns", "DROP TABLE prefs; CREATE TABLE prefs (name, data, extra);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            KeyValueStore s;
+            ASSERT_TRUE(s.Open(dir).ok());
+            s.SetInt("level", 9);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = ReadAll(file);
+
+        LogCapture log;
+        KeyValueStore s;
+        StoreOpenResult r = s.Open(dir);
+        ASSERT_EQ(r.status, StoreOpenStatus::Recovered) << r.message;
+        EXPECT_NE(r.message.find("not a save file of this game"), std::string::npos) << r.message;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
+        auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadAll(aside[0]), before);  // not written into
+        EXPECT_EQ(s.size(), 0u);
+        s.Close();
+        for (auto& f : aside) fs::remove(f);
+        fs::remove(file);
+    }
+}
+
 TEST_F(KeyValueStoreTest, FileFromANewerVersionIsRefusedAndLeftInPlace) {
     {
         KeyValueStore s;
