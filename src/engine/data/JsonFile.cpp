@@ -34,6 +34,11 @@ Json ParseJsonText(const std::string& text, const std::string& path) {
         auto cut = what.find("parse error");
         throw LoadError(path, "", "malformed JSON at line " + std::to_string(line) + ", column " +
                                       std::to_string(col) + ": " + (cut == std::string::npos ? what : what.substr(cut)));
+    } catch (const Json::out_of_range& e) {
+        // A number beyond a double (1e400) is refused by the parser with this one.
+        std::string what = e.what();
+        auto cut = what.find("number overflow");
+        throw LoadError(path, "", "malformed JSON: " + (cut == std::string::npos ? what : what.substr(cut)));
     }
 }
 

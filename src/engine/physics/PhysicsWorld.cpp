@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
@@ -51,8 +52,19 @@ bool JoinedWithoutCollision(b2Body* a, b2Body* b) {
     return false;
 }
 
-using PairKey = std::pair<Collider2D*, Collider2D*>;
-PairKey KeyOf(Collider2D* a, Collider2D* b) { return std::less<Collider2D*>()(a, b) ? PairKey{a, b} : PairKey{b, a}; }
+// A pair of colliders, the older one first, ordered by creation: which of the two hears
+// of a contact first, and the order of the exits when a collider goes, are then the same
+// in every build and every run (an order by address differs between them).
+struct PairKey {
+    uint64_t firstId = 0, secondId = 0;  // instance ids: creation order
+    Collider2D* first = nullptr;
+    Collider2D* second = nullptr;
+    bool operator<(const PairKey& o) const { return std::tie(firstId, secondId) < std::tie(o.firstId, o.secondId); }
+};
+PairKey KeyOf(Collider2D* a, Collider2D* b) {
+    if (b->instanceId() < a->instanceId()) std::swap(a, b);
+    return PairKey{a->instanceId(), b->instanceId(), a, b};
+}
 
 }  // namespace
 
