@@ -718,6 +718,7 @@ def make_hazards():
                stroke=outline(VERMILLION), stroke_width=3, stroke_linejoin="miter")
         s.path(poly([(x + 9, 26), (x + 12, 10), (x + 14, 26)]), fill=WHITE, opacity=0.5)
     save("spikes", s)
+    make_spike_pieces()
     # spider: a dark round body with legs, friendly eyes (0.55 units)
     s = Svg(106, 106)
     c = 53
@@ -745,6 +746,75 @@ def make_hazards():
     save("lightning", s)
 
 
+def spike_teeth(s, x0, x1, y_base, y_tip, n):
+    """A row of n pointed teeth between x0 and x1, their bases on y_base and tips at y_tip."""
+    w = (x1 - x0) / n
+    up = y_tip < y_base
+    for k in range(n):
+        x = x0 + k * w
+        s.path(poly([(x + 0.5, y_base), (x + w / 2, y_tip), (x + w - 0.5, y_base)]),
+               fill=s.linear(0, y_tip, 0, y_base, [(0, YELLOW), (0.55, ORANGE), (1, VERMILLION)]),
+               stroke=outline(VERMILLION), stroke_width=3, stroke_linejoin="miter")
+        # a glint on the lit (left) flank
+        g = 0.32 if up else 0.68
+        s.path(poly([(x + w * 0.38, y_base + (y_tip - y_base) * 0.2), (x + w * 0.49, y_base + (y_tip - y_base) * 0.8),
+                     (x + w * 0.52, y_base + (y_tip - y_base) * 0.2)]), fill=WHITE, opacity=0.45 if up else 0.25)
+
+
+def spike_bar(name, length, hub=False):
+    """A dark rounded bar with teeth along both long sides (deadly from every side), `length`
+    world units long and 0.36 high; the spinner has a bolt in its middle."""
+    w, h = length * PX, 0.36 * PX
+    s = Svg(w, h)
+    cy = h / 2
+    s.shadow(w / 2 + 5, cy + 7, w * 0.48, h * 0.3, 0.16)
+    n = max(2, int(round(length / 0.17)))
+    spike_teeth(s, 8, w - 8, cy - 4, 2, n)
+    spike_teeth(s, 8, w - 8, cy + 4, h - 2, n)
+    metal = "#4A4560"
+    s.rect(3, cy - 9, w - 6, 18, rx=9, fill=s.linear(0, cy - 9, 0, cy + 9, [(0, light(metal, 0.35)), (1, dark(metal, 0.3))]),
+           **stroke(metal))
+    s.rect(14, cy - 5, w * 0.4, 3, rx=1.5, fill=WHITE, opacity=0.35)
+    if hub:
+        s.circle(w / 2, cy, 17, fill=s.ball(w / 2, cy, 17, light(metal, 0.15)), **stroke(metal))
+        s.circle(w / 2, cy, 6, fill=dark(metal, 0.4))
+    save(name, s)
+
+
+def make_spike_pieces():
+    # the standing spike bar, 1 unit (levels scale it for longer walls) and the spinning bar
+    spike_bar("spike_bar", 1.0)
+    spike_bar("spike_spinner", 1.7, hub=True)
+    # the gliding spike: a round hub with teeth all round (0.6 units)
+    size = 0.6 * PX
+    s = Svg(size, size)
+    c = size / 2
+    s.shadow(c + 5, c + 7, 34, 34, 0.18)
+    n, ro, ri = 10, c - 3, 30
+    for k in range(n):
+        a0 = 2 * math.pi * (k - 0.5) / n - math.pi / 2
+        a1 = 2 * math.pi * (k + 0.5) / n - math.pi / 2
+        am = (a0 + a1) / 2
+        pts = [(c + ri * math.cos(a0), c + ri * math.sin(a0)), (c + ro * math.cos(am), c + ro * math.sin(am)),
+               (c + ri * math.cos(a1), c + ri * math.sin(a1))]
+        s.path(poly(pts), fill=s.linear(c + ro * math.cos(am), c + ro * math.sin(am), c, c,
+                                        [(0, YELLOW), (0.5, ORANGE), (1, VERMILLION)]),
+               stroke=outline(VERMILLION), stroke_width=3, stroke_linejoin="miter")
+    metal = "#4A4560"
+    s.circle(c, c, 27, fill=s.ball(c, c, 27, metal), **stroke(metal))
+    s.circle(c, c, 9, fill=s.ball(c, c, 9, VERMILLION), stroke=outline(VERMILLION), stroke_width=3)
+    s.highlight(c - 10, c - 12, 9, 5, -40, 0.45)
+    save("spike_ball", s)
+    # a dust piece of a moving object's track: a small soft dot, calm on every background
+    size = 0.14 * PX
+    s = Svg(size, size)
+    c = size / 2
+    s.circle(c, c, c - 1, fill=s.radial(c, c, c - 1, [(0, _rgba(CREAM, 0.95)), (0.55, _rgba(CREAM, 0.75)),
+                                                     (1, _rgba("#8A7A66", 0.0))]))
+    s.circle(c, c, c * 0.45, fill="#B9A68C", opacity=0.75)
+    save("dust", s)
+
+
 def make_helpers():
     # blower: a round blue fan housing with a nozzle pointing right
     s = Svg(176, 144)
@@ -764,11 +834,16 @@ def make_helpers():
     s.circle(cx, cy, 8, fill=light(SKY, 0.5), stroke=outline(BLUE), stroke_width=3)
     s.highlight(cx - 24, cy - 28, 14, 8, -40, 0.5)
     save("blower", s)
-    # float: a rounded bumper bar in bluish green (tile or stretch along x)
-    s = Svg(192, 48)
-    s.rect(4, 6, 184, 36, rx=18, fill=s.linear(0, 6, 0, 42, [(0, light(GREEN, 0.45)), (0.5, GREEN),
-                                                             (1, dark(GREEN, 0.25))]), **stroke(GREEN))
-    s.rect(18, 12, 120, 7, rx=3.5, fill=WHITE, opacity=0.45)
+    # float: a springy bumper bar in bluish green, 1 unit long (levels stretch it along x); its
+    # lighter top band is the bouncing face, the darker base sits under it
+    s = Svg(192, 60)
+    s.shadow(100, 44, 90, 12, 0.18)
+    s.rect(4, 8, 184, 40, rx=20, fill=s.linear(0, 8, 0, 48, [(0, light(GREEN, 0.5)), (0.45, GREEN),
+                                                             (1, dark(GREEN, 0.3))]), **stroke(GREEN))
+    s.rect(12, 13, 168, 13, rx=6.5, fill=light(GREEN, 0.62), opacity=0.85)
+    s.rect(22, 15, 104, 5, rx=2.5, fill=WHITE, opacity=0.6)
+    for x in (30, 96, 162):
+        s.circle(x, 37, 3.5, fill=dark(GREEN, 0.35), opacity=0.7)
     save("float", s)
     # portal: concentric rings in blue and reddish purple
     s = Svg(154, 154)

@@ -291,6 +291,24 @@ def fx_coin():
     return x
 
 
+def fx_boing():
+    # a float: a soft thump, then a springy tone that bends up with a fast, dying wobble
+    x = buf(0.5)
+    add_tone(x, 0.0, 0.1, 110, 0.5, SOFT, attack=0.002, decay=30, glide=-5)
+    add_tone(x, 0.01, 0.46, 196, 0.6, ((1, 1.0), (2, 0.3), (3, 0.08)), attack=0.004, decay=6.5, glide=7,
+             vibrato=0.9, vib_rate=13, tail=0.08)
+    return x
+
+
+def fx_spike_hit():
+    # a spike: a short bright metallic clink over a dull knock
+    x = buf(0.35)
+    add_tone(x, 0.0, 0.3, 1650, 0.35, ((1, 1.0), (2.76, 0.45), (5.4, 0.25), (8.93, 0.12)), attack=0.001, decay=16)
+    add_tone(x, 0.0, 0.12, 150, 0.55, SOFT, attack=0.002, decay=28, glide=-7)
+    Noise(10).burst(x, 0.0, 0.08, 0.45, 7000, 3500, q=2.5, decay=45)
+    return x
+
+
 # ---------------------------------------------------------------- music
 
 CHORDS = {  # root note and chord tones (semitones over the root)
@@ -437,7 +455,7 @@ EFFECTS = {
     "star1": lambda: fx_star(0), "star2": lambda: fx_star(1), "star3": lambda: fx_star(2),
     "sad": fx_sad, "eating": fx_eating, "miei": fx_miei, "meow": fx_meow,
     "bubble_break": fx_bubble_break, "candy_break": fx_candy_break, "button": fx_button,
-    "gratz": fx_gratz, "coin_collected": fx_coin,
+    "gratz": fx_gratz, "coin_collected": fx_coin, "boing": fx_boing, "spike_hit": fx_spike_hit,
 }
 MUSIC = {"music_home": mus_home, "music_main1": mus_main1, "music_main2": mus_main2}
 

@@ -1,11 +1,17 @@
 #include "objects/SharedTypes.h"
 
 #include "engine/data/Registry.h"
+#include "objects/CRotate.h"
 #include "objects/Character.h"
+#include "objects/CircleDustBuilder.h"
 #include "objects/CollisionTrigger.h"
+#include "objects/DustBuilder.h"
+#include "objects/Float.h"
 #include "objects/MonoUtils.h"
+#include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
 #include "objects/Rb2DFollowTarget.h"
+#include "objects/Spike.h"
 #include "objects/UIEvent.h"
 
 namespace snip {
@@ -28,6 +34,20 @@ void RegisterSharedObjectTypes(Registry& r) {
         .Field("loopType", &MoveOnPath::loopType)
         .Field("easeType", &MoveOnPath::easeType)
         .Field("currentIndex", &MoveOnPath::currentIndex);
+    // Hazards, motion and bouncers; dust trails.
+    r.Add<Spike>().Field("hitSound", &Spike::hitSound);
+    r.Add<MoveOnLine>()
+        .Field("pointA", &MoveOnLine::pointA)
+        .Field("pointB", &MoveOnLine::pointB)
+        .Field("speed", &MoveOnLine::speed)
+        .Field("easetype", &MoveOnLine::easetype);
+    r.Add<CRotate>().Field("speed", &CRotate::speed);
+    r.Add<Float>().Field("bounceSound", &Float::bounceSound);
+    r.Add<DustBuilder>().Field("dustPrefab", &DustBuilder::dustPrefab).Field("pathes", &DustBuilder::pathes);
+    r.Add<CircleDustBuilder>()
+        .Field("center", &CircleDustBuilder::center)
+        .Field("dustPrefab", &CircleDustBuilder::dustPrefab)
+        .Field("radius", &CircleDustBuilder::radius);
 }
 
 }  // namespace snip

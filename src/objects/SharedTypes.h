@@ -1,5 +1,6 @@
-// Registration of the shared level behaviours (effect holder, relays, follower,
-// path mover) with the component registry.
+// Registration of the level objects' behaviours with the component registry: the
+// shared ones (effect holder, relays, follower, path mover), hazards, motion,
+// floats and dust trails.
 #pragma once
 
 namespace snip {
