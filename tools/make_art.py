@@ -701,6 +701,17 @@ def make_bubble():
                                   f(c + r * 0.55 * math.sin(a + 0.3))), stroke=WHITE, stroke_width=4,
                stroke_linecap="round", opacity=0.8)
     save("bubble_pop", s)
+    # what a waiting bubble sits on: a faint drop shadow to the lower right and a soft blue glow
+    # around it (1 unit across); left behind when the bubble catches the candy, where it fades away
+    size = 1.0 * PX
+    s = Svg(size, size)
+    c = size / 2
+    s.shadow(c + 10, c + 14, r * 0.95, r * 0.95, 0.08)
+    s.circle(c, c, c - 2, fill=s.radial(c, c, c - 2, [(0, _rgba(SKY, 0)), (0.62, _rgba(SKY, 0.05)),
+                                                         (0.8, _rgba(SKY, 0.4)), (1, _rgba(SKY, 0))]))
+    for k, (a, d, rr) in enumerate(((-2.4, 0.9, 4.5), (-0.3, 0.93, 3.5), (1.9, 0.88, 3))):
+        sparkle(s, c + c * d * math.cos(a), c + c * d * math.sin(a), rr * 2.2, WHITE, 0.7)
+    save("bubble_back", s)
 
 
 # ---------------------------------------------------------------- hazards and helpers from the level plan
@@ -834,6 +845,19 @@ def make_helpers():
     s.circle(cx, cy, 8, fill=light(SKY, 0.5), stroke=outline(BLUE), stroke_width=3)
     s.highlight(cx - 24, cy - 28, 14, 8, -40, 0.5)
     save("blower", s)
+    # the blower's puff: a small white cloud streaming to the right, with two speed lines behind it
+    s = Svg(0.6 * PX, 0.45 * PX)
+    w, h = s.w, s.h
+    for x, y, r in ((w * 0.34, h * 0.56, 24), (w * 0.56, h * 0.4, 27), (w * 0.74, h * 0.58, 22)):
+        s.circle(x, y, r, fill=light(SKY, 0.8), **stroke(SKY, 5))
+    for x, y, r in ((w * 0.34, h * 0.56, 24), (w * 0.56, h * 0.4, 27), (w * 0.74, h * 0.58, 22)):
+        s.circle(x, y, r - 2.5, fill=s.radial(x - r * 0.3, y - r * 0.35, r * 1.3, [(0, WHITE), (0.6, WHITE),
+                                                                                (1, light(SKY, 0.6))]))
+    s.highlight(w * 0.5, h * 0.3, 10, 5, -25, 0.9)
+    for y, x0, x1 in ((h * 0.3, 6, w * 0.22), (h * 0.72, 10, w * 0.18)):
+        s.path("M%s %s L%s %s" % (f(x0), f(y), f(x1), f(y)), stroke=light(SKY, 0.2), stroke_width=5,
+               stroke_linecap="round", opacity=0.8)
+    save("blower_puff", s)
     # float: a springy bumper bar in bluish green, 1 unit long (levels stretch it along x); its
     # lighter top band is the bouncing face, the darker base sits under it
     s = Svg(192, 60)

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "framework/Sound.h"
 #include "framework/Timer.h"
+#include "objects/Bubble.h"
 #include "objects/CollisionTrigger.h"
 #include "play/MainController.h"
 #include "rope/Candy.h"
@@ -71,7 +72,12 @@ void Character::MoveCandyToMouth(Candy& candy) {
     const Vec3 swallowed(0.8f, 0.8f, 0.8f);
     Tween::MoveTo(candyObject, mouth, kSwallowTime);
     Tween::ScaleTo(candyObject, swallowed, kSwallowTime);
-    // A candy carried by a bubble would take the bubble along here; bubbles come with their own level objects.
+    // A carrying bubble stops and goes into the mouth with the candy; it bursts when the candy goes.
+    if (Bubble* bubble = candy.bubble.get()) {
+        bubble->StopFlying();
+        Tween::MoveTo(bubble->gameObject(), mouth, kSwallowTime);
+        Tween::ScaleTo(bubble->gameObject(), swallowed, kSwallowTime);
+    }
 
     Ref<Candy> eaten(&candy);
     Timer::Schedule(this, kSwallowTime, [this, eaten] {

@@ -1,6 +1,9 @@
 #include "objects/SharedTypes.h"
 
 #include "engine/data/Registry.h"
+#include "engine/physics/AreaEffector2D.h"
+#include "objects/Blower.h"
+#include "objects/Bubble.h"
 #include "objects/CRotate.h"
 #include "objects/Character.h"
 #include "objects/CircleDustBuilder.h"
@@ -18,7 +21,20 @@ namespace snip {
 
 void RegisterCharacterType(Registry& r) { r.Add<Character>().Field("ct", &Character::ct); }
 
+void RegisterBubbleType(Registry& r) {
+    // `rb`, `fj` and the animator are taken from the bubble's object when it starts.
+    r.Add<Bubble>()
+        .Field("flySpeed", &Bubble::flySpeed)
+        .Field("horizontalDrag", &Bubble::horizontalDrag);
+}
+
+void RegisterBlowerType(Registry& r) {
+    r.Add<Blower>().Field("effector", &Blower::effector).Field("forceMagnitude", &Blower::forceMagnitude);
+}
+
 void RegisterSharedObjectTypes(Registry& r) {
+    RegisterBubbleType(r);
+    RegisterBlowerType(r);
     r.Add<MonoUtils>()
         .Field("starEffect", &MonoUtils::starEffect)
         .Field("portalEffect", &MonoUtils::portalEffect)

@@ -16,16 +16,13 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Sound.h"
 #include "framework/Timer.h"
+#include "objects/Bubble.h"
 #include "objects/Character.h"
 #include "objects/MonoUtils.h"
 #include "objects/Rb2DFollowTarget.h"
 #include "play/MainController.h"
 #include "rope/RopeCutter.h"
 #include "rope/UseLineRenderer.h"
-#if __has_include("objects/Bubble.h")
-#include "objects/Bubble.h"
-#define SNIP_HAS_BUBBLE 1
-#endif
 
 namespace snip {
 namespace {
@@ -189,9 +186,7 @@ void Candy::Fall() {
 void Candy::Destroy() {
     MainController::instance->CheckGameOver();
     isDestroyed = true;
-#ifdef SNIP_HAS_BUBBLE
     if (Bubble* b = bubble.get(); b && !b->isDestroyed) b->Destroy();
-#endif
     gameObject()->scene()->Destroy(gameObject());
     if (MainController::instance->status != MainController::Status::Complete) {
         const PrefabRef& effect = MonoUtils::instance->candyExplodeEffect;

@@ -36,6 +36,11 @@ class Physics2D {
 public:
     /// Every layer (the default mask of the queries).
     static constexpr int kAllLayers = -1;
+    /// Colliders on this layer take part in physics but never take the pointer: presses go
+    /// to what lies under them (a blower's wind area over a bubble, say).
+    static constexpr int kIgnoreRaycastLayer = 2;
+    /// The layers that can take the pointer.
+    static constexpr int kPointerLayers = ~(1 << kIgnoreRaycastLayer);
 
     /// World units per second squared; default (0, -9.81). Takes effect at the next step.
     static Vec2 gravity() { return gravity_; }
