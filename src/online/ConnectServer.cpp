@@ -1,9 +1,8 @@
 #include "online/ConnectServer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/Json.h"
 #include "engine/net/Http.h"
 #include "framework/CUtils.h"
 #include "framework/Settings.h"

@@ -1,7 +1,5 @@
 #include "promo/PromoteController.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/Sha256.h"
+#include "engine/data/Json.h"
 #include "framework/CPlayerPrefs.h"
 #include "framework/Settings.h"
 

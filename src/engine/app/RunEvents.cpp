@@ -1,6 +1,6 @@
 #include "engine/app/RunEvents.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/Json.h"
 
 namespace snip {
 

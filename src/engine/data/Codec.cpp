@@ -1,5 +1,8 @@
 #include "engine/data/Codec.h"
 
+// The one copy of the JSON value's members (see Json.h).
+template class nlohmann::basic_json<>;
+
 namespace snip {
 
 std::string DescribeJson(const Json& j) {

@@ -5,7 +5,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -17,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/data/CodecFwd.h"
+#include "engine/data/Json.h"
 
 namespace snip {
 

@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/app/Application.h"
 #include "engine/app/Paths.h"
 #include "engine/app/SceneList.h"
@@ -22,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/Json.h"
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/MixerAudioBackend.h"
