@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "levelcheck/CutLines.h"
+#include "levelcheck/ObjectLint.h"
 #include "play/MainController.h"
 
 namespace snip::check {
@@ -223,6 +224,7 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
     if (!level.id.bonus && spec->number != level.id.number)
         run.Fail("the file says level " + std::to_string(spec->number) + ", its name " + std::to_string(level.id.number));
     for (auto& f : Lint(*spec)) run.Fail(f);
+    for (auto& f : LintObjects(*spec, LevelSim::Objects(level.id))) run.Fail(f);
 
     const double countdown = Countdown(level.id);
     const int idleFrames = int((countdown + 5) * 60);

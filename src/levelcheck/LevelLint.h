@@ -1,7 +1,8 @@
 // The level checker's reading of a level file (data/levels/NNN.json, bonus.json)
 // and the authoring rules that need no physics: creature, candy and three stars
 // present, one anchor per rope, rope and ring lengths, play zones clear of the
-// HUD, the banner and the phone's edge swipe, cut limits off.
+// HUD, the banner and the phone's edge swipe, cut limits off. The rules on the
+// level's objects as built (spikes, dust trails, floats) are in ObjectLint.h.
 #pragma once
 #include <optional>
 #include <string>

@@ -243,4 +243,17 @@ std::vector<Vec2> LevelSim::TapTargets(const LevelId& level) {
     return out;
 }
 
+LevelObjectsInfo LevelSim::Objects(const LevelId& level) {
+    SimOptions opt;
+    ResetProcessState(opt);
+    PrepareSave(level, opt.mode);
+    Application app;
+    InstallEngineSystems(app);
+    app.SetSceneList(gScenes);
+    if (!app.LoadSceneNow("Level")) return {};
+    app.RunFrame(kFrame);
+    ++gFrames;
+    return ReadObjects(app.scene());
+}
+
 }  // namespace snip::check

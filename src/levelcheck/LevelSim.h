@@ -15,6 +15,7 @@
 #include "engine/app/InputScript.h"
 #include "engine/core/Math.h"
 #include "game/LevelRun.h"
+#include "levelcheck/ObjectLint.h"
 
 namespace snip::check {
 
@@ -98,6 +99,9 @@ public:
 
     /// Where the level's tap targets (bubbles) are at the start.
     static std::vector<Vec2> TapTargets(const LevelId& level);
+
+    /// The level's spikes, dust trails and floats as built, after its first frame.
+    static LevelObjectsInfo Objects(const LevelId& level);
 
     /// Frames simulated by this process so far (for throughput figures).
     static long long FramesRun();

@@ -38,14 +38,14 @@ TEST_P(DustPathTest, PiecesAreEvenlySpacedEndingOnEachCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Segments, DustPathTest,
-    ::testing::Values(
-        PathCase{"Length1_1", {{0, 0, 0}, {1.1f, 0, 0}}, {0.22f, 0.44f, 0.66f, 0.88f, 1.1f}},
-        PathCase{"Length0_5", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0.5f}},
-        PathCase{"Length0_19", {{0, 0, 0}, {0.19f, 0, 0}}, {}},
-        PathCase{"WholeSpacings", {{0, 0, 0}, {1.0f, 0, 0}}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}},
-        PathCase{"TwoSegments", {{-1.1f, 0, 0}, {0, 0, 0}, {1.1f, 0, 0}},
-                 {0.22f, 0.44f, 0.66f, 0.88f, 1.1f, 1.32f, 1.54f, 1.76f, 1.98f, 2.2f}},
-        PathCase{"OnePoint", {{0, 0, 0}}, {}}, PathCase{"NoPoints", {}, {}}),
+    ::testing::Values(PathCase{"Length1_1", {{0, 0, 0}, {1.1f, 0, 0}}, {0.22f, 0.44f, 0.66f, 0.88f, 1.1f}},
+                      PathCase{"Length0_5", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0.5f}},
+                      PathCase{"Length0_19", {{0, 0, 0}, {0.19f, 0, 0}}, {}},
+                      PathCase{"WholeSpacings", {{0, 0, 0}, {1.0f, 0, 0}}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}},
+                      PathCase{"TwoSegments",
+                               {{-1.1f, 0, 0}, {0, 0, 0}, {1.1f, 0, 0}},
+                               {0.22f, 0.44f, 0.66f, 0.88f, 1.1f, 1.32f, 1.54f, 1.76f, 1.98f, 2.2f}},
+                      PathCase{"OnePoint", {{0, 0, 0}}, {}}, PathCase{"NoPoints", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DustLayout, ADiagonalSegmentKeepsItsDirectionAndZ) {
@@ -79,7 +79,8 @@ protected:
     void SetUp() override {
         Sprites::Define({"dust", "", {0.14f, 0.14f}});
         piece = TemplateLibrary::FromJson(
-            "TestDust", Json::parse(R"({"name": "Dust", "components": [{"type": "SpriteRenderer", "sprite": "dust"}]})"));
+            "TestDust",
+            Json::parse(R"({"name": "Dust", "components": [{"type": "SpriteRenderer", "sprite": "dust"}]})"));
     }
     void TearDown() override { t.scene().Clear(); }
     Transform* Point(Vec3 at) {

@@ -32,7 +32,8 @@ protected:
         return scene().Instantiate(*TemplateLibrary::Get(name), Vec3(at, 0), rotation);
     }
     int Played(const std::string& clip) {
-        return static_cast<int>(std::count_if(sounds().begin(), sounds().end(), [&](auto& r) { return r.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(sounds().begin(), sounds().end(), [&](auto& r) { return r.clip == clip; }));
     }
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 struct LineCase {
     const char* name;
-    Vec2 start;  // A is (0, 0), B is (2, 0), speed 1
+    Vec2 start;                                // A is (0, 0), B is (2, 0), speed 1
     std::vector<std::pair<float, float>> xAt;  // (seconds, x)
     friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };

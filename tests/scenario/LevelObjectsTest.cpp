@@ -77,15 +77,15 @@ TEST_P(LevelObjectsTest, PlaysOutAsTheObjectDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LevelObjectsTest,
-    ::testing::Values(
-        ObjectCase{"SpikeRimBrushes", "spikes", "", "", 1.0f, 0, true, "cut", "", 0},
-        ObjectCase{"SpikeUnderTheDrop", "spikes", "[0.75, -1.2]", "[0, -1.2]", 1.0f, 0, false, "spike_hit", "", 0},
-        // The track of 3.6 units gets 18 pieces; the spinner's circle of radius 0.85, 26.
-        ObjectCase{"PatrolPassedBefore", "spike_line", "", "", 1.0f, 0, true, "cut", "Patrol", 18},
-        ObjectCase{"PatrolInTheWay", "spike_line", "", "", 1.9f, 0, false, "spike_hit", "Patrol", 18},
-        ObjectCase{"WindmillUpright", "spinner", "", "", 0.8f, 0.5f, true, "cut", "Windmill", 26},
-        ObjectCase{"WindmillFlat", "spinner", "", "", 2.3f, 0.5f, false, "spike_hit", "Windmill", 26},
-        ObjectCase{"FloatBouncesIn", "float", "", "", 1.0f, -1.2f, true, "boing", "", 0}),
+    ::testing::Values(ObjectCase{"SpikeRimBrushes", "spikes", "", "", 1.0f, 0, true, "cut", "", 0},
+                      ObjectCase{"SpikeUnderTheDrop", "spikes", "[0.75, -1.2]", "[0, -1.2]", 1.0f, 0, false,
+                                 "spike_hit", "", 0},
+                      // The track of 3.6 units gets 18 pieces; the spinner's circle of radius 0.85, 26.
+                      ObjectCase{"PatrolPassedBefore", "spike_line", "", "", 1.0f, 0, true, "cut", "Patrol", 18},
+                      ObjectCase{"PatrolInTheWay", "spike_line", "", "", 1.9f, 0, false, "spike_hit", "Patrol", 18},
+                      ObjectCase{"WindmillUpright", "spinner", "", "", 0.8f, 0.5f, true, "cut", "Windmill", 26},
+                      ObjectCase{"WindmillFlat", "spinner", "", "", 2.3f, 0.5f, false, "spike_hit", "Windmill", 26},
+                      ObjectCase{"FloatBouncesIn", "float", "", "", 1.0f, -1.2f, true, "boing", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The headless program on the spike fixture: the candy breaks on the bar with the
@@ -96,8 +96,8 @@ TEST(LevelObjectsProgram, SpikeBreaksTheCandyHeadless) {
     level.replace(level.find("[0.75, -1.2]"), 12, "[0, -1.2]");
     content.WriteLevel("001", level);
     std::ofstream(content.dir() + "/cut.txt") << "coords world\nat 1.0 swipe -1 2.6 to 1 2.6 over 0.15\n";
-    auto run = test::RunProgram({"--headless", "--content", content.dir(), "--level", "1", "--frames", "240",
-                                 "--input", content.dir() + "/cut.txt", "--data-dir", content.dir() + "/save"});
+    auto run = test::RunProgram({"--headless", "--content", content.dir(), "--level", "1", "--frames", "240", "--input",
+                                 content.dir() + "/cut.txt", "--data-dir", content.dir() + "/save"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.Summary()["errors"], 0) << run.out;
     ASSERT_EQ(run.Named("level_lost").size(), 1u) << run.out;

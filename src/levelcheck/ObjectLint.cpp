@@ -1,0 +1,232 @@
+#include "levelcheck/ObjectLint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "objects/CRotate.h"
+#include "objects/CircleDustBuilder.h"
+#include "objects/DustBuilder.h"
+#include "objects/Float.h"
+#include "objects/MoveOnLine.h"
+#include "objects/MoveOnPath.h"
+#include "objects/Spike.h"
+
+namespace snip::check {
+namespace {
+
+float Length(Vec2 v) { return std::hypot(v.x, v.y); }
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = ab.x * ab.x + ab.y * ab.y;
+    float u = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+    return Length(p - (a + ab * u));
+}
+
+// Points every `step` units along a polyline, both ends included.
+std::vector<Vec2> Samples(const std::vector<Vec2>& line, float step) {
+    std::vector<Vec2> out;
+    if (line.empty()) return out;
+    out.push_back(line[0]);
+    for (size_t i = 1; i < line.size(); ++i) {
+        Vec2 a = line[i - 1], b = line[i];
+        int n = std::max(1, static_cast<int>(std::ceil(Length(b - a) / step)));
+        for (int k = 1; k <= n; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / n));
+    }
+    return out;
+}
+
+Outline WorldOutline(const Collider2D& c) {
+    Collider2D::Shape s = c.LocalShape();
+    const Transform* t = c.transform();
+    Outline o;
+    o.circle = s.circle;
+    if (s.circle) {
+        Vec3 scale = t->lossyScale();
+        o.centre = t->TransformPoint(s.center);
+        o.radius = s.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    } else {
+        for (Vec2 p : s.points) o.points.push_back(t->TransformPoint(p));
+    }
+    return o;
+}
+
+std::string NameOf(const GameObject& g) {
+    Transform* parent = g.transform()->parent();
+    return parent ? parent->gameObject()->name() + "/" + g.name() : g.name();
+}
+
+std::string Pt(Vec2 p) {
+    char b[48];
+    std::snprintf(b, sizeof b, "(%.2f, %.2f)", p.x, p.y);
+    return b;
+}
+
+std::string Num(float v) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
+
+template <class T>
+T* OnSelfOrAbove(const GameObject& g) {
+    return g.GetComponentInParent<T>();
+}
+
+}  // namespace
+
+float Distance(Vec2 p, const Outline& s) {
+    if (s.circle) return std::max(0.0f, Length(p - s.centre) - s.radius);
+    const size_t n = s.points.size();
+    if (n == 0) return 1e9f;
+    bool inside = n >= 3;
+    float side = 0;
+    float best = 1e9f;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = s.points[i], b = s.points[(i + 1) % n];
+        best = std::min(best, SegmentDistance(p, a, b));
+        float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross != 0) {
+            if (side == 0)
+                side = cross;
+            else if ((cross > 0) != (side > 0))
+                inside = false;
+        }
+    }
+    return inside ? 0.0f : best;
+}
+
+LevelObjectsInfo ReadObjects(Scene& scene) {
+    LevelObjectsInfo info;
+    std::vector<GameObject*> all;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!g->activeSelf()) return;  // other levels' placeholders wait inactive
+        all.push_back(g);
+        for (Transform* c : g->transform()->children()) walk(c->gameObject());
+    };
+    for (GameObject* root : scene.roots()) walk(root);
+
+    for (GameObject* g : all) {
+        if (g->GetComponent<Spike>()) {
+            SpikeInfo s;
+            s.name = NameOf(*g);
+            for (Collider2D* c : g->GetComponents<Collider2D>()) s.shapes.push_back(WorldOutline(*c));
+            if (auto* spin = OnSelfOrAbove<CRotate>(*g); spin && spin->speed != 0) {
+                s.motion = SpikeInfo::Motion::Spin;
+                s.pivot = spin->transform()->position().xy();
+                for (auto& o : s.shapes) {
+                    if (o.circle) s.reach = std::max(s.reach, Length(o.centre - s.pivot) + o.radius);
+                    for (Vec2 p : o.points) s.reach = std::max(s.reach, Length(p - s.pivot));
+                }
+            } else if (auto* line = OnSelfOrAbove<MoveOnLine>(*g)) {
+                s.motion = SpikeInfo::Motion::Line;
+                s.start = line->transform()->position().xy();
+                s.track = {line->pointA->position().xy(), line->pointB->position().xy()};
+            } else if (auto* path = OnSelfOrAbove<MoveOnPath>(*g)) {
+                s.motion = SpikeInfo::Motion::Path;
+                s.start = path->transform()->position().xy();
+                if (!path->waypoints().empty())
+                    for (Vec3 p : path->waypoints()) s.track.push_back(p.xy());
+                else
+                    for (auto& p : path->paths) s.track.push_back(p->position().xy());
+                if (path->loopType == LoopType::Loop && !s.track.empty()) s.track.push_back(s.track.front());
+            }
+            info.spikes.push_back(std::move(s));
+        }
+        if (auto* d = g->GetComponent<DustBuilder>()) {
+            DustInfo dust;
+            for (auto& p : d->pathes)
+                if (p) dust.corners.push_back(p->position().xy());
+            info.dust.push_back(std::move(dust));
+        }
+        if (auto* d = g->GetComponent<CircleDustBuilder>()) {
+            DustInfo dust;
+            dust.circle = true;
+            if (d->center) dust.centre = d->center->position().xy();
+            dust.radius = d->radius;
+            info.dust.push_back(std::move(dust));
+        }
+        if (g->GetComponent<Float>()) {
+            FloatInfo f;
+            f.name = NameOf(*g);
+            for (Collider2D* c : g->GetComponents<Collider2D>()) {
+                Outline o = WorldOutline(*c);
+                if (o.circle) f.face = std::max(f.face, 2 * o.radius);
+                for (size_t i = 0; i < o.points.size(); ++i)
+                    f.face = std::max(f.face, Length(o.points[(i + 1) % o.points.size()] - o.points[i]));
+            }
+            info.floats.push_back(f);
+        }
+    }
+    return info;
+}
+
+std::vector<std::string> LintObjects(const LevelSpec& lv, const LevelObjectsInfo& objects) {
+    std::vector<std::string> f;
+    // Stars against spikes, over the spike's motion and the star's bob.
+    for (size_t i = 0; i < lv.stars.size(); ++i) {
+        Vec2 star = lv.stars[i];
+        std::vector<Vec2> bob;
+        for (int k = -2; k <= 2; ++k) bob.push_back({star.x, star.y + kStarBob * k / 2.0f});
+        for (const SpikeInfo& s : objects.spikes) {
+            float nearest = 1e9f;
+            if (s.motion == SpikeInfo::Motion::Spin) {
+                for (Vec2 p : bob) nearest = std::min(nearest, std::max(0.0f, Length(p - s.pivot) - s.reach));
+            } else {
+                std::vector<Vec2> offsets{{0, 0}};
+                if (s.motion != SpikeInfo::Motion::None) {
+                    std::vector<Vec2> route{s.start};
+                    route.insert(route.end(), s.track.begin(), s.track.end());
+                    offsets.clear();
+                    for (Vec2 at : Samples(route, 0.05f)) offsets.push_back(at - s.start);
+                }
+                for (Vec2 off : offsets)
+                    for (const Outline& o : s.shapes)
+                        for (Vec2 p : bob) nearest = std::min(nearest, Distance(p - off, o));
+            }
+            if (nearest < kStarSpikeClearance - 1e-4f)
+                f.push_back("star " + std::to_string(i + 1) + " " + Pt(star) + " comes within " + Num(nearest) +
+                            " of spike '" + s.name + "'" +
+                            (s.motion == SpikeInfo::Motion::None   ? ""
+                             : s.motion == SpikeInfo::Motion::Spin ? " in its sweep"
+                                                                   : " on its way") +
+                            " (keep 0.4, counting the star's bob of 0.07)");
+        }
+    }
+    // Every moving spike shows its track.
+    for (const SpikeInfo& s : objects.spikes) {
+        if (s.motion == SpikeInfo::Motion::Spin) {
+            bool ringed = std::any_of(objects.dust.begin(), objects.dust.end(), [&](const DustInfo& d) {
+                return d.circle && Length(d.centre - s.pivot) <= kDustOnTrack &&
+                       std::fabs(d.radius - s.reach) <= kDustRingSlack;
+            });
+            if (!ringed)
+                f.push_back("spinning spike '" + s.name + "' has no dust ring round " + Pt(s.pivot) +
+                            " of radius about " + Num(s.reach));
+        } else if (s.motion != SpikeInfo::Motion::None) {
+            for (Vec2 p : Samples(s.track, 0.1f)) {
+                bool covered = std::any_of(objects.dust.begin(), objects.dust.end(), [&](const DustInfo& d) {
+                    if (d.circle) return std::fabs(Length(p - d.centre) - d.radius) <= kDustOnTrack;
+                    for (size_t k = 1; k < d.corners.size(); ++k)
+                        if (SegmentDistance(p, d.corners[k - 1], d.corners[k]) <= kDustOnTrack) return true;
+                    return false;
+                });
+                if (!covered) {
+                    f.push_back("moving spike '" + s.name + "' shows no dust on its track at " + Pt(p));
+                    break;
+                }
+            }
+        }
+    }
+    for (const FloatInfo& fl : objects.floats)
+        if (fl.face < kMinFloatFace - 1e-3f)
+            f.push_back("float '" + fl.name + "' bounces on a face " + Num(fl.face) + " units long (1 or more)");
+    return f;
+}
+
+}  // namespace snip::check

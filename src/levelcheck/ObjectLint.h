@@ -1,0 +1,78 @@
+// The level checker's rules on a level's hazards, floats and dust trails, read
+// from the built level (templates and overrides resolved, no physics): stars keep
+// 0.4 units from every spike over the spike's whole motion and the star's bob,
+// every moving spike shows its track in dust, and floats bounce on faces at least
+// one unit long.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "levelcheck/LevelLint.h"
+
+namespace snip {
+class Scene;
+}
+
+namespace snip::check {
+
+/// A collider's outline in world units.
+struct Outline {
+    bool circle = true;
+    Vec2 centre;
+    float radius = 0;
+    std::vector<Vec2> points;  // a polygon's corners in order
+};
+
+struct SpikeInfo {
+    std::string name;             // "Patrol/Spike": the object and its parent
+    std::vector<Outline> shapes;  // where the spike's colliders are at the start
+    enum class Motion { None, Line, Path, Spin };
+    Motion motion = Motion::None;
+    /// Line and Path: where the moving object starts, then the points it visits in
+    /// order (Line: A, B; Path: its points, the first again when it loops).
+    Vec2 start;
+    std::vector<Vec2> track;
+    /// Spin: the turning object's position and the farthest reach of the colliders from it.
+    Vec2 pivot;
+    float reach = 0;
+};
+
+struct DustInfo {
+    bool circle = false;
+    std::vector<Vec2> corners;  // a path's corner points
+    Vec2 centre;                // a circle's
+    float radius = 0;
+};
+
+struct FloatInfo {
+    std::string name;
+    float face = 0;  // the longest side of its collider, world units
+};
+
+struct LevelObjectsInfo {
+    std::vector<SpikeInfo> spikes;
+    std::vector<DustInfo> dust;
+    std::vector<FloatInfo> floats;
+};
+
+/// Stars keep this far from a spike (world units), over their bob of kStarBob up and down.
+inline constexpr float kStarSpikeClearance = 0.4f;
+inline constexpr float kStarBob = 0.07f;
+/// Dust counts as on a track within this distance of it.
+inline constexpr float kDustOnTrack = 0.15f;
+/// A spinner's dust ring may differ from the tips' circle by this much.
+inline constexpr float kDustRingSlack = 0.3f;
+/// The shortest bouncing face of a float.
+inline constexpr float kMinFloatFace = 1.0f;
+
+/// Reads the spikes, dust builders and floats of whatever level is built in `scene`.
+LevelObjectsInfo ReadObjects(Scene& scene);
+
+/// One finding per fault.
+std::vector<std::string> LintObjects(const LevelSpec& level, const LevelObjectsInfo& objects);
+
+/// Distance from a point to an outline (0 inside it).
+float Distance(Vec2 p, const Outline& shape);
+
+}  // namespace snip::check

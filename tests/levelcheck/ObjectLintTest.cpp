@@ -1,0 +1,132 @@
+// The checker's rules on a level's objects, on levels built from their files the
+// way the game builds them: stars too near a spike (its motion and the star's bob
+// counted), moving spikes without dust on their track, short floats; the fixture
+// levels of the objects pass.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "levelcheck/ObjectLint.h"
+#include "play/LevelBuilder.h"
+#include "play/LevelFile.h"
+#include "support/TestApp.h"
+
+namespace snip::check {
+namespace {
+
+struct LintCase {
+    const char* name;
+    const char* objects;  // the level's "objects"
+    const char* stars;    // its "stars"
+    const char* finding;  // a part of the one finding expected (empty: none)
+    friend void PrintTo(const LintCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ObjectLintTest : public ::testing::TestWithParam<LintCase> {
+protected:
+    void SetUp() override {
+        PlayerPrefs::OpenInMemory();
+        TemplateLibrary::SetFolder(SNIP_SOURCE_DIR "/data/templates");
+        AnimatorControllers::SetDirectory(SNIP_SOURCE_DIR "/data/anim");
+        Sprites::LoadSheet(SNIP_SOURCE_DIR "/data/art/sprites.json");
+    }
+    void TearDown() override {
+        t.scene().Clear();
+        TemplateLibrary::ClearCache();
+    }
+    // Builds the level and returns the findings on its objects.
+    std::vector<std::string> Findings(const std::string& text) {
+        LevelLoad load = LevelFile::Parse(text, "test.json");
+        EXPECT_TRUE(load) << load.error;
+        if (!load) return {"(did not load)"};
+        GameObject* level = t.scene().CreateForBuild("Level 1");
+        LevelBuilder::Build(t.scene(), *load.data, level->transform());
+        t.scene().Activate(level);
+        LevelSpec spec;
+        for (auto& p : load.data->stars) spec.stars.push_back({float(p.x), float(p.y)});
+        return LintObjects(spec, ReadObjects(t.scene()));
+    }
+    test::TestApp t;
+};
+
+TEST_P(ObjectLintTest, NamesEachFault) {
+    const LintCase& c = GetParam();
+    std::string level = std::string(R"({"level": 1, "creature": [0, -3.4], "candy": [0, 1.4],
+        "ropes": [{"anchor": [0, 3.6]}], "stars": )") +
+                        c.stars + R"(, "objects": )" + c.objects + "}";
+    auto findings = Findings(level);
+    if (!*c.finding) {
+        EXPECT_TRUE(findings.empty()) << findings.front();
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1u) << (findings.empty() ? "none" : findings.front() + " ...");
+    EXPECT_NE(findings[0].find(c.finding), std::string::npos) << findings[0];
+}
+
+// A spike bar at (0, -1) reaches 0.1 above and below its centre line; a star bobs 0.07.
+const char* kBar = R"([{"template": "Spikes", "position": [0, -1]}])";
+const char* kPatrol = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Spike": {"transform": {"position": [-1.8, 0]}}}}])";
+const char* kPatrolNoDust = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
+    "overrides": {"Dust": {"active": false}}}])";
+const char* kWindmill = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1]}])";
+const char* kWindmillSmallRing = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1],
+    "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.4}}}}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ObjectLintTest,
+    ::testing::Values(
+        LintCase{"ClearOfABar", kBar, "[[0, -0.43], [2, 0], [-2, 0]]", ""},
+        LintCase{"TheBobCounts", kBar, "[[0, -0.465], [2, 0], [-2, 0]]", "star 1 (0.00, -0.47) comes within 0.36"},
+        LintCase{"BesideTheBarEnd", kBar, "[[0.8, -1], [2, 0], [-2, 0]]", "of spike 'Level 1/Spikes'"},
+        // The ball (radius 0.2) glides along y = -1 from x -1.8 to 1.8: a star over its far end is near it.
+        LintCase{"ClearOfAPatrol", kPatrol, "[[1.2, 0], [2, 1], [-2, 1]]", ""},
+        LintCase{"OverThePatrolsTrack", kPatrol, "[[1.5, -0.5], [2, 1], [-2, 1]]",
+                 "of spike 'Patrol/Spike' on its way"},
+        LintCase{"PatrolWithoutDust", kPatrolNoDust, "[[2, 1], [-2, 1], [0, 1]]",
+                 "moving spike 'Patrol/Spike' shows no dust on its track at (-1.00, -1.00)"},
+        // The spinner's tips sweep a disc of about 0.81 round (0, -1).
+        LintCase{"ClearOfAWindmill", kWindmill, "[[0, 0.3], [2, 1], [-2, 1]]", ""},
+        LintCase{"InTheWindmillsSweep", kWindmill, "[[0.7, -0.6], [2, 1], [-2, 1]]",
+                 "of spike 'Windmill/Bar' in its sweep"},
+        LintCase{"WindmillRingTooSmall", kWindmillSmallRing, "[[0, 0.5], [2, 1], [-2, 1]]",
+                 "spinning spike 'Windmill/Bar' has no dust ring round (0.00, -1.00)"},
+        LintCase{"FloatOfOneUnit", R"([{"template": "Float", "position": [0, -1]}])", "[[0, 0], [2, 1], [-2, 1]]", ""},
+        LintCase{"ShortFloat", R"([{"template": "Float", "name": "Pad", "position": [0, -1], "scale": [0.8, 1]}])",
+                 "[[0, 0], [2, 1], [-2, 1]]", "float 'Level 1/Pad' bounces on a face 0.80 units long"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The objects' own fixture levels pass these rules.
+TEST(ObjectLintFixtures, TheObjectFixturesPass) {
+    for (const char* name : {"spikes", "spike_line", "spinner", "float"}) {
+        SCOPED_TRACE(name);
+        test::TestApp t;
+        PlayerPrefs::OpenInMemory();
+        TemplateLibrary::SetFolder(SNIP_SOURCE_DIR "/data/templates");
+        AnimatorControllers::SetDirectory(SNIP_SOURCE_DIR "/data/anim");
+        Sprites::LoadSheet(SNIP_SOURCE_DIR "/data/art/sprites.json");
+        std::ifstream in(std::string(SNIP_SOURCE_DIR) + "/tests/data/objects/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        LevelLoad load = LevelFile::Parse(text.str(), name);
+        ASSERT_TRUE(load) << load.error;
+        GameObject* level = t.scene().CreateForBuild("Level 1");
+        LevelBuilder::Build(t.scene(), *load.data, level->transform());
+        t.scene().Activate(level);
+        LevelSpec spec;
+        for (auto& p : load.data->stars) spec.stars.push_back({float(p.x), float(p.y)});
+        auto findings = LintObjects(spec, ReadObjects(t.scene()));
+        EXPECT_TRUE(findings.empty()) << findings.front();
+        t.scene().Clear();
+        TemplateLibrary::ClearCache();
+    }
+}
+
+}  // namespace
+}  // namespace snip::check
