@@ -3,18 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "framework/Sound.h"
-#include "rope/Candy.h"
-#if __has_include("objects/Bubble.h")
 #include "objects/Bubble.h"
-#define SNIP_HAS_BUBBLE 1
-#endif
+#include "rope/Candy.h"
 
 namespace snip {
 
 void Spike::OnTriggerEnter2D(Collider2D& other) {
     GameObject* go = other.gameObject();
     // Both checks run, the bubble first: a carried bubble bursts, then its candy goes with it.
-#ifdef SNIP_HAS_BUBBLE
     if (go->CompareTag(kBubbleCoreTag)) {
         Bubble* bubble = go->GetComponentInParent<Bubble>();
         if (!bubble) throw NullReferenceError("Spike: a \"Bubble2\" collider belongs to no Bubble");
@@ -24,7 +20,6 @@ void Spike::OnTriggerEnter2D(Collider2D& other) {
         }
         bubble->DestroyCandy();
     }
-#endif
     if (go->CompareTag(kCandyCoreTag)) {
         Candy* candy = go->GetComponentInParent<Candy>();
         if (!candy) throw NullReferenceError("Spike: a \"Candy2\" collider belongs to no Candy");
