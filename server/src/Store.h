@@ -1,0 +1,78 @@
+// The leaderboard's storage in Redis. The server keeps nothing itself: every request
+// reads and writes here, so any number of server copies can share one Redis (or one
+// Redis Cluster). Keys carry hash tags so that a cluster places them sensibly:
+//   player:{ID}      hash: "secret" = hex SHA-256 of the player's secret, "created"
+//   rate:{ID}        the player's report count in the current rate window
+//   board:{NAME}     sorted set: member = player id, score = the player's best value
+// A player's keys share one slot ({ID}); each board is one key, so its ranks and top
+// lists are O(log n) on one node.
+#pragma once
+#include <hiredis/hiredis.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace snipserver {
+
+struct RedisAddress {
+    std::string host = "127.0.0.1";
+    int port = 6379;
+    int timeoutMs = 1000;
+};
+
+/// Redis could not be reached or answered with an error.
+struct StoreDown {
+    std::string why;
+};
+
+std::string PlayerKey(const std::string& id);
+std::string RateKey(const std::string& id);
+std::string BoardKey(const std::string& board);
+
+/// One connection (one per server thread). Every call throws StoreDown when Redis
+/// fails; the next call connects again.
+class Store {
+public:
+    explicit Store(RedisAddress a) : address_(std::move(a)) {}
+    ~Store();
+    Store(const Store&) = delete;
+
+    /// Creates the player if the id is new; false when it was taken.
+    bool AddPlayer(const std::string& id, const std::string& secretHash);
+    /// The stored secret digest, or nothing for an unknown player.
+    std::optional<std::string> SecretHash(const std::string& id);
+    /// Counts one request in the window of `windowSeconds` under `key` (RateKey) and
+    /// returns the count; with `id`, also the player's stored secret digest (one round trip).
+    std::pair<long long, std::optional<std::string>> CountRequest(const std::string& key, int windowSeconds,
+                                                                  const std::string& id = "");
+    /// Keeps `value` if it beats the player's best; returns the best and its 1-based rank.
+    std::pair<long long, long long> Report(const std::string& board, const std::string& id, long long value);
+    struct Entry {
+        std::string id;
+        long long value = 0;
+        long long rank = 0;
+    };
+    std::vector<Entry> Top(const std::string& board, int count);
+    std::optional<Entry> Rank(const std::string& board, const std::string& id);
+    bool Ping();
+
+private:
+    redisReply* Command(const std::vector<std::string>& args);
+    /// Sends every command at once and reads the answers (owned by the caller).
+    std::vector<redisReply*> Pipeline(const std::vector<std::vector<std::string>>& commands);
+    [[noreturn]] void Drop(const std::string& why);
+    void Connect();
+    RedisAddress address_;
+    redisContext* ctx_ = nullptr;
+};
+
+/// Hex SHA-256 of `text`.
+std::string Sha256Hex(const std::string& text);
+/// `bytes` random bytes from the system's generator, in hex.
+std::string RandomHex(int bytes);
+/// Compares two texts in time that depends only on their lengths.
+bool SameSecret(const std::string& a, const std::string& b);
+
+}  // namespace snipserver
