@@ -70,7 +70,7 @@ protected:
         StoreManager::rubbies = 0;
         MainController::winStatus = MainController::characterDie = false;
         AdsController::showInter = false;
-        GameServices::SetSignedIn(false);
+        GameServices::Activate(nullptr);
         Time::timeScale = 1;
         Physics2D::SetGravity({0, -9.81f});
         events_ = RunEvents::stream().Add([this](const std::string& name, const nlohmann::json& fields) {
@@ -83,7 +83,7 @@ protected:
     void TearDown() override {
         RunEvents::stream().Remove(events_);
         Time::timeScale = 1;
-        GameServices::SetSignedIn(false);
+        GameServices::Activate(nullptr);
     }
 
     /// Selects `level` in the mode and loads the level scene; runs its first frame.

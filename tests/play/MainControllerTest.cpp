@@ -193,10 +193,11 @@ TEST_F(MainControllerTest, LeaderboardAtMostOncePerVisitAndOnlySignedIn) {
         EXPECT_EQ(easy, 2);
     });
     Play(1);
+    GameServices::Activate(nullptr);  // no game-services client: nobody signed in
     controller().OnGameComplete();
-    EXPECT_EQ(reports, 0);  // nobody signed in
+    EXPECT_EQ(reports, 0);
     Play(1);
-    GameServices::SetSignedIn(true);
+    GameServices::Activate(std::make_shared<LocalGameServices>());  // always signed in
     controller().OnGameComplete();
     controller().OnGameComplete();
     EXPECT_EQ(reports, 1);

@@ -1,0 +1,199 @@
+// The leaderboard server against a real Redis, both started by the test on free
+// loopback ports: only the player's own secret writes their scores, values are checked,
+// a flood is cut off per player, Redis down answers 503 while the game keeps its report
+// due and sends it once Redis is back (with nothing accepted before lost), and the
+// configuration documents are served from their folder and nowhere else.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/Http.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "framework/CPlayerPrefs.h"
+#include "framework/Settings.h"
+#include "online/GameServices.h"
+#include "online/HttpGameServices.h"
+#include "online/LeaderBoard.h"
+#include "support/ServerProcesses.h"
+#include "support/TestApp.h"
+
+namespace snip {
+namespace {
+
+using nlohmann::json;
+
+HttpResponse Await(HttpCall call) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!call.done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Http::Poll();
+    }
+    return call.response();
+}
+
+class LeaderboardServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::RedisAvailable()) GTEST_SKIP() << "redis-server is not installed (scripts/install-deps installs it)";
+        docs_ = std::filesystem::temp_directory_path() / ("snip_docs_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(docs_ / "v1");
+        std::ofstream(docs_ / "v1" / "config.txt") << R"({"admob_ios": "from-server"})";
+        std::ofstream(docs_ / "secret.txt") << "outside the version folders";
+        ASSERT_TRUE(redis.Start());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(docs_, ec);
+    }
+    void StartServer(const std::vector<std::string>& extra = {}) { ASSERT_TRUE(server.Start(redis.port(), docs_.string(), extra)); }
+    json Register() {
+        HttpRequest r{.url = server.Url("api/v1/players"), .method = "POST", .body = "{}"};
+        HttpResponse a = Await(Http::Send(r));
+        EXPECT_EQ(a.status, 201) << a.error;
+        return json::parse(a.body);
+    }
+    HttpResponse Report(const std::string& body) {
+        return Await(Http::Send({.url = server.Url("api/v1/scores"), .method = "POST", .body = body}));
+    }
+    HttpResponse Report(const json& player, const json& value, const std::string& board = "normal") {
+        return Report(json{{"id", player["id"]}, {"secret", player["secret"]}, {"board", board}, {"value", value}}.dump());
+    }
+    json Get(const std::string& path, long* status = nullptr) {
+        HttpResponse r = Await(Http::Send({.url = server.Url(path)}));
+        if (status) *status = r.status;
+        return json::parse(r.body, nullptr, false);
+    }
+
+    std::filesystem::path docs_;
+    test::RedisProcess redis;
+    test::LeaderboardServerProcess server;
+};
+
+TEST_F(LeaderboardServerTest, OnlyTheOwnSecretAndValuesFromOneTo101AreAccepted) {
+    StartServer();
+    json a = Register(), b = Register();
+    EXPECT_NE(a["id"], b["id"]);
+    EXPECT_EQ(Report(a, 5).status, 200);
+    json forged = {{"id", b["id"]}, {"secret", a["secret"]}};
+    json wrong = {{"id", a["id"]}, {"secret", std::string(64, '0')}};
+    json unknown = {{"id", std::string(32, 'a')}, {"secret", a["secret"]}};
+    struct Case {
+        std::string body;
+        long status;
+    };
+    const Case cases[] = {
+        {json{{"id", b["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", 100}}.dump(), 403},
+        {json{{"id", a["id"]}, {"secret", std::string(64, '0')}, {"board", "normal"}, {"value", 100}}.dump(), 403},
+        {json{{"id", std::string(32, 'a')}, {"secret", a["secret"]}, {"board", "normal"}, {"value", 100}}.dump(), 403},
+        {json{{"id", a["id"]}, {"secret", "short"}, {"board", "normal"}, {"value", 100}}.dump(), 403},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", 0}}.dump(), 400},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", 102}}.dump(), 400},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", -5}}.dump(), 400},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", 50.5}}.dump(), 400},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", "50"}}.dump(), 400},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "other"}, {"value", 50}}.dump(), 404},
+        {json{{"id", a["id"]}, {"secret", a["secret"]}, {"value", 50}}.dump(), 400},
+        {"{not json", 400},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Report(c.body).status, c.status) << c.body;
+    EXPECT_EQ(Report(a, 3).status, 200);  // lower than the best: accepted, changes nothing
+    HttpResponse top = Report(b, 101);
+    EXPECT_EQ(top.status, 200);
+    EXPECT_EQ(json::parse(top.body)["rank"], 1);
+
+    json board = Get("api/v1/boards/normal/top");
+    ASSERT_EQ(board["entries"].size(), 2u);
+    EXPECT_EQ(board["entries"][0]["id"], b["id"]);
+    EXPECT_EQ(board["entries"][0]["value"], 101);
+    EXPECT_EQ(board["entries"][1]["value"], 5) << "no forged or out-of-range report got in";
+    json rank = Get("api/v1/boards/normal/players/" + a["id"].get<std::string>());
+    EXPECT_EQ(rank["rank"], 2);
+    // Only a digest of the secret is stored.
+    std::string stored = redis.Cli("HGETALL 'player:{" + a["id"].get<std::string>() + "}'");
+    EXPECT_EQ(stored.find(a["secret"].get<std::string>()), std::string::npos) << stored;
+    EXPECT_NE(stored.find("secret"), std::string::npos) << stored;
+
+    // Documents: the version folders of the folder, nothing else.
+    long status = 0;
+    HttpResponse doc = Await(Http::Send({.url = server.Url("v1/config.txt")}));
+    EXPECT_EQ(doc.status, 200);
+    EXPECT_EQ(doc.body, R"({"admob_ios": "from-server"})");
+    for (const char* path : {"secret.txt", "v1/../secret.txt", "v1/%2e%2e/secret.txt", "v1/.x",
+                             "v2/config.txt"}) {
+        Get(path, &status);
+        EXPECT_EQ(status, 404) << path;
+    }
+}
+
+TEST_F(LeaderboardServerTest, AFloodIsCutOffPerPlayer) {
+    StartServer({"--rate-limit", "5", "--rate-window", "60"});
+    json a = Register(), b = Register();
+    int accepted = 0, refused = 0;
+    for (int i = 1; i <= 12; ++i) {
+        long s = Report(a, i).status;
+        accepted += s == 200;
+        refused += s == 429;
+    }
+    EXPECT_EQ(accepted, 5);
+    EXPECT_EQ(refused, 7);
+    EXPECT_EQ(Report(b, 9).status, 200) << "another player is not held back";
+    EXPECT_EQ(Get("api/v1/boards/normal/players/" + a["id"].get<std::string>())["value"], 5);
+}
+
+TEST_F(LeaderboardServerTest, RedisDownThenBackTheGameReportsAgainAndNothingAcceptedIsLost) {
+    StartServer();
+    PlayerPrefs::OpenInMemory();
+    CPlayerPrefs::useRijndael(true);
+    Settings::Use({{"leaderboard", {{"client", "http"}, {"serverUrl", server.Url()}}}});
+    test::TestApp t;
+    auto frames = [&](auto until) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!until() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            t.Frames(1);
+        }
+        return until();
+    };
+    auto* lb = t.scene().CreateObject("LeaderBoard")->AddComponent<LeaderBoard>();
+    auto client = [] { return dynamic_cast<HttpGameServices*>(GameServices::Active()); };
+    auto settled = [&] {
+        return client() && client()->pending() == 0 && PlayerPrefs::GetInt("ScoreUploaded", 0) == 1 &&
+               PlayerPrefs::GetInt("ScoreUploaded1", 0) == 1;
+    };
+    ASSERT_TRUE(frames(settled)) << "sign-in, then both boards";
+    std::string id = CPlayerPrefs::GetString(HttpGameServices::kIdKey, "");
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_TRUE(lb->localUserAuthenticated);
+
+    CPlayerPrefs::SetInt("unlocked_level", 4);
+    lb->UploadScoreToLeaderBoard(4, 1);
+    ASSERT_TRUE(frames(settled));
+
+    redis.Stop();
+    CPlayerPrefs::SetInt("unlocked_level", 6);
+    lb->UploadScoreToLeaderBoard(6, 1);
+    // The two reports, then the retries, all answered 503.
+    ASSERT_TRUE(frames([&] { return client()->pending() == 0; }));
+    EXPECT_EQ(PlayerPrefs::GetInt("ScoreUploaded", 0), 0) << "still due";
+    long status = 0;
+    Get("api/v1/boards/normal/top", &status);
+    EXPECT_EQ(status, 503);
+
+    ASSERT_TRUE(redis.Start());
+    EXPECT_EQ(Get("api/v1/boards/normal/players/" + id)["value"], 4) << "the accepted report survived the restart";
+    // The next win reports again; this time it is accepted.
+    CPlayerPrefs::SetInt("unlocked_level", 7);
+    lb->UploadScoreToLeaderBoard(7, 1);
+    ASSERT_TRUE(frames(settled));
+    EXPECT_EQ(Get("api/v1/boards/normal/players/" + id)["value"], 7);
+    GameServices::Activate(nullptr);
+    Settings::Reset();
+}
+
+}  // namespace
+}  // namespace snip
