@@ -6,6 +6,7 @@
 #   make build   build the program at build/snipsnack and the level checker at build/levelcheck
 #   make bench   build the benchmarks at build-bench/bench/
 #   make fuzz    build the fuzz targets with clang and run each for FUZZ_SECONDS (default 60)
+#   make server  run the leaderboard server with Redis and the sample configuration
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FILTER ?=
@@ -22,7 +23,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := Scene Level InputScript Settings StoredValue
 
-.PHONY: deps build play test bench fuzz clean
+.PHONY: deps build play test bench fuzz server clean
 
 deps:
 	@scripts/install-deps
@@ -47,6 +48,13 @@ test: deps
 	awk -v a=$$t0 -v b=$$t1 -v c=$$t2 -v rc=$$rc 'BEGIN { \
 	  printf "make test: build %.1f s, tests %.1f s wall%s\n", b - a, c - b, rc ? " (FAILED)" : "" }'; \
 	exit $$rc
+
+SERVER_PORT ?= 8080
+REDIS_PORT ?= 6380
+server: deps
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNIP_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@ninja -C build -j $(JOBS) snipsnack snipsnack-server
+	@scripts/run-server $(SERVER_PORT) $(REDIS_PORT)
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF -DSNIP_BENCH=ON $(CMAKE_FLAGS) >/dev/null

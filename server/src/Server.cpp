@@ -36,7 +36,7 @@ struct Options {
     int rateLimit = 30;    // reports per player and window
     int rateWindow = 60;   // seconds
     int registerLimit = 20;  // registrations per client address and window
-    int threads = 0;       // 0: one per core
+    int threads = 0;       // 0: 16 per core
     long long minValue = 1, maxValue = 101;
 };
 
@@ -200,11 +200,14 @@ int main(int argc, char** argv) {
     }
     gOptions = &o;
     httplib::Server svr;
-    int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // A worker serves one connection at a time, and an idle keep-alive connection holds
+    // its worker until the keep-alive time-out: far more workers than cores, short idles.
+    int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()) * 16);
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     svr.set_payload_max_length(4096);
     svr.set_read_timeout(5, 0);
     svr.set_write_timeout(5, 0);
+    svr.set_keep_alive_timeout(2);
     svr.Post("/api/v1/players", Register);
     svr.Post("/api/v1/scores", ReportScore);
     svr.Get(R"(/api/v1/boards/([A-Za-z0-9_-]+)/top)", Top);

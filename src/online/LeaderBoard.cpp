@@ -45,15 +45,22 @@ void LeaderBoard::Start() {
     client->Initialise(true);
     GameServices::Activate(client);
     if (client->IsSignedIn()) return;
-    SignIn();
+    SignIn(false);
 }
 
-void LeaderBoard::SignIn() {
+void LeaderBoard::SignIn(bool winDue) {
     Ref<LeaderBoard> self(this);
-    Client().SignIn([self](bool ok) {
+    Client().SignIn([self, winDue](bool ok) {
         if (!self) return;
         if (ok) {
             self->localUserAuthenticated = true;
+            // A win's progress waits for this sign-in: the retry reports the stored levels
+            // of the boards not marked accepted, so both are marked due (flags left at 1
+            // by an earlier run would otherwise drop the win's report).
+            if (winDue) {
+                PlayerPrefs::SetInt(kNormalFlag, 0);
+                PlayerPrefs::SetInt(kTimeFlag, 0);
+            }
             self->tryUploadingScoreTOLeaderboard();
             Log::Info("Local User Authenticated");
         } else {
@@ -65,7 +72,7 @@ void LeaderBoard::SignIn() {
 void LeaderBoard::UploadScoreToLeaderBoard(std::int64_t easyScore, std::int64_t timeScore) {
     if (!localUserAuthenticated) {
         Log::Info("Local User not authenticated trying to authenticate first");
-        SignIn();
+        SignIn(true);
         return;
     }
     Log::Info("Trying to upload score to leaderboards");

@@ -36,7 +36,8 @@ public:
     void showLeaderboard();
 
 private:
-    void SignIn();
+    /// Signs in; on success reports what is due (`winDue`: a win waits for this sign-in).
+    void SignIn(bool winDue);
     /// The answer handler of a new report to one board.
     std::function<void(bool)> Answer(bool timeMode, bool retryOnFailure);
     /// Reports sent per board (normal, time); only the latest one's answer sets the flag.

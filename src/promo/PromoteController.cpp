@@ -126,13 +126,12 @@ void PromoteController::ApplyPromotion(const std::string& data) {
 }
 
 int PromoteController::downloadsInFlight() const {
-    return static_cast<int>(std::count_if(downloads_.begin(), downloads_.end(), [](const HttpCall& c) {
-        return c.valid() && !c.done();
+    return static_cast<int>(std::count_if(downloads_.begin(), downloads_.end(), [](const auto& d) {
+        return d.second.valid() && !d.second.done();
     }));
 }
 
 void PromoteController::CachePictures() {
-    downloads_.clear();  // an earlier list's downloads are abandoned
     std::string folder = CacheFolder();
     if (folder.empty()) return;
     std::error_code ec;
@@ -145,9 +144,11 @@ void PromoteController::CachePictures() {
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (!wanted.count(e.path().stem().string())) stale.push_back(e.path());
     for (const fs::path& f : stale) fs::remove(f, ec);
-    std::set<std::string> asked;
+    // Downloads for pictures an earlier list wanted and this one does not are abandoned;
+    // one still wanted goes on.
+    std::erase_if(downloads_, [&](const auto& d) { return d.second.done() || !wanted.count(CacheStem(d.first)); });
     for (const Promote& p : promotes) {
-        if (p.featureUrl.empty() || !CachedPicture(p).empty() || !asked.insert(p.featureUrl).second) continue;
+        if (p.featureUrl.empty() || !CachedPicture(p).empty() || downloads_.count(p.featureUrl)) continue;
         if (!Http::IsFetchable(p.featureUrl)) {
             Log::Warning("PromoteController: not a web address, picture skipped: \"" + p.featureUrl + "\"");
             continue;
@@ -157,7 +158,7 @@ void PromoteController::CachePictures() {
         req.maxBodyBytes = kMaxPictureBytes;
         std::string url = p.featureUrl;
         // The calls are this object's: destroyed, it abandons them and no callback runs.
-        downloads_.push_back(Http::Send(std::move(req), [this, url](const HttpResponse& r) { KeepPicture(url, r); }));
+        downloads_.emplace(url, Http::Send(std::move(req), [this, url](const HttpResponse& r) { KeepPicture(url, r); }));
     }
 }
 

@@ -6,6 +6,7 @@
 // the promotion dialog never shows an empty frame. The stored list is read again at
 // start, so a promotion fetched in an earlier run shows offline too.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ public:
 private:
     void CachePictures();
     void KeepPicture(const std::string& url, const HttpResponse& r);
-    std::vector<HttpCall> downloads_;
+    /// Picture downloads by address.
+    std::map<std::string, HttpCall> downloads_;
 };
 
 void RegisterPromoteTypes(Registry& r);

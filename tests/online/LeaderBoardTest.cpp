@@ -100,6 +100,8 @@ TEST_F(LeaderBoardTest, FirstStartSignsInAndReportsTheStoredLevels) {
 
 TEST_F(LeaderBoardTest, AlreadySignedInAtStartReportsOnlyAfterTheNextWinAndSigningInAgain) {
     client->signedIn = true;
+    PlayerPrefs::SetInt("ScoreUploaded", 1);  // accepted in an earlier run
+    PlayerPrefs::SetInt("ScoreUploaded1", 1);
     CPlayerPrefs::SetInt("unlocked_level", 6);
     CPlayerPrefs::SetInt("unlocked_level_time", 2);
     LeaderBoard* lb = Start();
@@ -109,6 +111,8 @@ TEST_F(LeaderBoardTest, AlreadySignedInAtStartReportsOnlyAfterTheNextWinAndSigni
     EXPECT_EQ(log.Count(LogLevel::Info, "Local User not authenticated trying to authenticate first"), 1);
     EXPECT_TRUE(lb->localUserAuthenticated);
     EXPECT_EQ(client->reports, (Reports{{"normal", 6}, {"time", 2}})) << "the stored levels, not the values passed";
+    EXPECT_EQ(Flag("ScoreUploaded"), 1);
+    EXPECT_EQ(Flag("ScoreUploaded1"), 1);
 }
 
 TEST_F(LeaderBoardTest, AFailedReportIsRetriedAndStaysDueUntilAccepted) {

@@ -19,6 +19,8 @@
 #include "online/GameServices.h"
 #include "online/HttpGameServices.h"
 #include "online/LeaderBoard.h"
+#include "framework/CUtils.h"
+#include "support/RunProgram.h"
 #include "support/ServerProcesses.h"
 #include "support/TestApp.h"
 
@@ -193,6 +195,53 @@ TEST_F(LeaderboardServerTest, RedisDownThenBackTheGameReportsAgainAndNothingAcce
     EXPECT_EQ(Get("api/v1/boards/normal/players/" + id)["value"], 7);
     GameServices::Activate(nullptr);
     Settings::Reset();
+}
+
+// The game against the server with the sample configuration, as `make server` runs it:
+// both documents fetched and applied, the quit promotion shown, a won level on the board.
+TEST_F(LeaderboardServerTest, TheGameFetchesItsConfigurationAndAWonLevelReachesTheBoard) {
+    namespace fs = std::filesystem;
+    fs::copy(std::string(SNIP_SOURCE_DIR) + "/server/sample", docs_, fs::copy_options::recursive |
+                                                                          fs::copy_options::overwrite_existing);
+    StartServer();
+    {
+        std::ifstream in(docs_ / "v1" / "promote.txt");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (size_t at; (at = text.find("http://127.0.0.1:8080/")) != std::string::npos;)
+            text.replace(at, 22, server.Url());
+        std::ofstream(docs_ / "v1" / "promote.txt") << text;
+    }
+    json settings = json::parse(std::ifstream(std::string(SNIP_SOURCE_DIR) + "/data/settings.json"));
+    settings["online"] = {{"rootUrl", server.Url()}, {"versionAPI", "v1"}};
+    settings["leaderboard"]["client"] = "http";
+    settings["leaderboard"]["serverUrl"] = server.Url();
+    fs::path settingsFile = docs_ / "settings.json", dataDir = docs_ / "save", back = docs_ / "back.txt";
+    std::ofstream(settingsFile) << settings.dump();
+    std::ofstream(back) << "at 1.0 key escape\n";
+    std::vector<std::string> common{"--headless", "--settings", settingsFile.string(), "--data-dir", dataDir.string()};
+    auto run = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return test::RunProgram(more);
+    };
+
+    test::ProgramRun first = run({"--frames", "30"});
+    EXPECT_EQ(first.Summary()["warnings"], 0) << first.out;
+    test::ProgramRun quit = run({"--frames", "90", "--input", back.string()});
+    auto shown = quit.Named("dialog_shown");
+    ASSERT_EQ(shown.size(), 1u) << quit.out;
+    EXPECT_EQ(shown[0]["type"], "PromoteQuit");
+    test::ProgramRun level = run({"--level", "1", "--mode", "normal", "--input",
+                                  std::string(SNIP_SOURCE_DIR) + "/data/solutions/001.txt", "--frames", "700"});
+    EXPECT_EQ(level.Summary()["unlocked_level"], 2) << level.out;
+    json board = Get("api/v1/boards/normal/top");
+    ASSERT_EQ(board["entries"].size(), 1u) << board.dump();
+    EXPECT_EQ(board["entries"][0]["value"], 2);
+
+    ASSERT_TRUE(PlayerPrefs::Open(dataDir.string()).ok());
+    EXPECT_EQ(CUtils::GetVideoAdmobIOS(), "sample-ios-video");
+    EXPECT_EQ(CUtils::GetVideoAdmobAndroid(), "sample-android-video");
+    EXPECT_EQ(board["entries"][0]["id"], CPlayerPrefs::GetString(HttpGameServices::kIdKey, ""));
+    PlayerPrefs::Close();
 }
 
 }  // namespace

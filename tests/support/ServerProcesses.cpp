@@ -97,7 +97,7 @@ std::string RedisProcess::Cli(const std::string& args) const {
 bool LeaderboardServerProcess::Start(int redisPort, const std::string& docs, const std::vector<std::string>& extra) {
     port_ = LoopbackHttpServer::UnusedPort();
     std::vector<std::string> argv{SNIP_SERVER_EXE, "--port", std::to_string(port_), "--redis-port",
-                                  std::to_string(redisPort), "--docs", docs, "--threads", "2"};
+                                  std::to_string(redisPort), "--docs", docs, "--threads", "8"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return process_.Start(argv) && WaitForPort(port_);
 }

@@ -1,7 +1,11 @@
 #include "engine/app/HeadlessRunner.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include "engine/app/RunEvents.h"
 #include "engine/app/SceneList.h"
@@ -11,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codec.h"
+#include "engine/net/Http.h"
 
 namespace snip {
 
@@ -71,11 +76,19 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
     std::string first = opt.scene;
     if (first.empty() && app.sceneList()) first = app.sceneList()->NameOf(0).value_or("");
     int frames = 0;
+    std::vector<double> frameMs;
     auto summary = [&](bool loadedOk) {
         json s;
         s["frames"] = frames;
         s["scene"] = app.scene().name();
         s["loaded"] = loadedOk;
+        if (!frameMs.empty()) {
+            // Wall time the frames took to compute: shows that no frame waits on the network.
+            std::vector<double> sorted = frameMs;
+            std::sort(sorted.begin(), sorted.end());
+            s["frameMsMedian"] = std::round(sorted[sorted.size() / 2] * 1000) / 1000;
+            s["frameMsMax"] = std::round(sorted.back() * 1000) / 1000;
+        }
         // The summary line always comes: a field that fails is logged and left out.
         if (loadedOk)
             for (auto& f : summaryFields()) try {
@@ -94,9 +107,18 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
     }
     for (frames = 0; frames < opt.frames;) {
         if (opt.input) opt.input->Apply(app.nextInput(), Time::frameCount + 1);
+        auto start = std::chrono::steady_clock::now();
         app.RunFrame(1.0f / 60.0f);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++frames;
         if (opt.stopOnQuit && app.quitRequested()) break;
+    }
+    // Frames run far faster than real time here; requests still in flight (a score
+    // report after a win) get a moment to be answered, and their answers are taken up.
+    auto drainUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (Http::InFlight() > 0 && std::chrono::steady_clock::now() < drainUntil) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Http::Poll();
     }
     summary(true);
     return 0;
