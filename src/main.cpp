@@ -41,6 +41,7 @@ const char* kUsage =
     "  --content DIR           the game's data folder (scenes, templates, art)\n"
     "  --settings FILE         deployment settings instead of data/settings.json (also SNIPSNACK_SETTINGS)\n"
     "  --verbose               information lines on the terminal too (else warnings and errors only)\n"
+    "  --frame-times           headless: add the wall time the frames took to the summary line\n"
     "  --help                  this text\n";
 
 struct Args {
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (k == "--headless") {
             a.headless = true;
+        } else if (k == "--frame-times") {
+            a.run.frameTimes = true;
         } else if (k == "--verbose") {
             snip::Log::SetStderrLevel(snip::LogLevel::Info);
         } else if (k == "--frames") {

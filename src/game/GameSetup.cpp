@@ -4,6 +4,7 @@
 
 #include "engine/data/Codec.h"
 #include "engine/data/Registry.h"
+#include "engine/net/Http.h"
 #include "framework/CPlayerPrefs.h"
 #include "framework/Settings.h"
 #include "framework/DialogTypes.h"
@@ -58,6 +59,24 @@ std::string CheckGameSettings() {
     }
 }
 
+namespace {
+void CheckOnlineSection(const Json& section, ReadContext& ctx, const char* what) {
+    if (!section.is_object()) ctx.Fail(what, section);
+    for (auto it = section.begin(); it != section.end(); ++it) {
+        auto key = ctx.At(it.key());
+        if (it.key() == "boards") {
+            CheckOnlineSection(it.value(), ctx, "an object of leaderboard identifiers");
+            continue;
+        }
+        if (!it.value().is_string()) ctx.Fail("a text", it.value());
+        const std::string v = it.value().get<std::string>();
+        bool address = it.key() == "rootUrl" || it.key() == "serverUrl" || it.key() == "storeUrl";
+        if (address && !v.empty() && !Http::IsFetchable(v)) ctx.Fail("an http:// or https:// address", it.value());
+        if (it.key() == "client" && v != "local" && v != "http") ctx.Fail("\"local\" or \"http\"", it.value());
+    }
+}
+}  // namespace
+
 std::string CheckGameSettings(const Json& root, const std::string& file) {
     try {
         if (!root.is_object()) throw LoadError(file, "", "expected an object, got " + DescribeJson(root));
@@ -79,6 +98,12 @@ std::string CheckGameSettings(const Json& root, const std::string& file) {
                     ctx.Fail("a text", it.value());
                 }
         }
+        // The online sections: objects of texts; addresses, when given, are web addresses.
+        for (const char* name : {"online", "promo", "leaderboard"})
+            if (root.contains(name)) {
+                auto at = ctx.At(name);
+                CheckOnlineSection(root[name], ctx, "an object of texts");
+            }
         if (root.contains("physics")) PhysicsSettings::Apply(root["physics"], file);
     } catch (const std::exception& e) {
         return e.what();

@@ -52,7 +52,7 @@ void ResetProcessState(const SimOptions& opt) {
     StoreManager::rubbies = 0;
     MainController::winStatus = MainController::characterDie = false;
     AdsController::showInter = false;
-    GameServices::SetSignedIn(false);
+    GameServices::Activate(nullptr);
     GameState::usingSlider = false;
     UseLineRenderer::brokenChainsHolderCreated = false;
     Time::timeScale = 1;
