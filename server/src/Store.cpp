@@ -70,6 +70,17 @@ void Store::Drop(const std::string& why) {
 }
 
 std::vector<redisReply*> Store::Pipeline(const std::vector<std::vector<std::string>>& commands) {
+    // A connection that Redis dropped (a restart) is only found out by using it: one
+    // more try on a fresh connection before the request is answered 503.
+    try {
+        return PipelineOnce(commands);
+    } catch (const StoreDown&) {
+        if (ctx_) throw;  // Redis answered with an error: not a connection fault
+        return PipelineOnce(commands);
+    }
+}
+
+std::vector<redisReply*> Store::PipelineOnce(const std::vector<std::vector<std::string>>& commands) {
     Connect();
     for (const auto& args : commands) {
         std::vector<const char*> argv;
@@ -100,6 +111,15 @@ std::vector<redisReply*> Store::Pipeline(const std::vector<std::vector<std::stri
 }
 
 redisReply* Store::Command(const std::vector<std::string>& args) {
+    try {
+        return CommandOnce(args);
+    } catch (const StoreDown&) {
+        if (ctx_) throw;
+        return CommandOnce(args);
+    }
+}
+
+redisReply* Store::CommandOnce(const std::vector<std::string>& args) {
     Connect();
     std::vector<const char*> argv;
     std::vector<size_t> lens;

@@ -60,6 +60,8 @@ public:
 
 private:
     redisReply* Command(const std::vector<std::string>& args);
+    redisReply* CommandOnce(const std::vector<std::string>& args);
+    std::vector<redisReply*> PipelineOnce(const std::vector<std::vector<std::string>>& commands);
     /// Sends every command at once and reads the answers (owned by the caller).
     std::vector<redisReply*> Pipeline(const std::vector<std::vector<std::string>>& commands);
     [[noreturn]] void Drop(const std::string& why);

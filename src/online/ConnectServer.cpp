@@ -49,16 +49,18 @@ Routine ConnectServer::GetDataFromServer(std::string url, OnGetDataSuccess onGet
     HttpRequest request;
     request.url = std::move(url);
     request.maxBodyBytes = kMaxDocumentBytes;
-    // Dropped with this routine (the object destroyed or deactivated): the request is
-    // abandoned and the callback never runs.
-    HttpCall call = Http::Send(std::move(request));
+    // The answer is handled where it is taken up, at the start of a frame (so also when
+    // it comes in after a headless run's last frame). The call belongs to this routine:
+    // dropped with it (the object destroyed or deactivated), the request is abandoned
+    // and the callback never runs.
+    HttpCall call = Http::Send(std::move(request), [onGetDataSuccess](const HttpResponse& r) {
+        if (!r.ok) {
+            Log::Warning(kErrorPrefix + r.error);
+            return;
+        }
+        if (!r.body.empty()) onGetDataSuccess(r.body);
+    });
     co_await WaitUntil{[&call] { return call.done(); }};
-    const HttpResponse& r = call.response();
-    if (!r.ok) {
-        Log::Warning(kErrorPrefix + r.error);
-        co_return;
-    }
-    if (!r.body.empty()) onGetDataSuccess(r.body);
 }
 
 void ConnectServer::ApplyAdmob(const std::string& data) {

@@ -187,6 +187,11 @@ TEST_F(LeaderboardServerTest, RedisDownThenBackTheGameReportsAgainAndNothingAcce
     EXPECT_EQ(status, 503);
 
     ASSERT_TRUE(redis.Start());
+    ASSERT_TRUE(frames([&] {
+        long s = 0;
+        Get("health", &s);
+        return s == 200;
+    })) << "the server answers again once Redis has loaded its file";
     EXPECT_EQ(Get("api/v1/boards/normal/players/" + id)["value"], 4) << "the accepted report survived the restart";
     // The next win reports again; this time it is accepted.
     CPlayerPrefs::SetInt("unlocked_level", 7);
@@ -224,8 +229,11 @@ TEST_F(LeaderboardServerTest, TheGameFetchesItsConfigurationAndAWonLevelReachesT
         return test::RunProgram(more);
     };
 
-    test::ProgramRun first = run({"--frames", "30"});
+    test::ProgramRun first = run({"--frames", "60"});
     EXPECT_EQ(first.Summary()["warnings"], 0) << first.out;
+    ASSERT_TRUE(fs::is_directory(dataDir / "promo_cache")) << first.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / "promo_cache"), fs::directory_iterator()), 1)
+        << "the promotion picture is cached";
     test::ProgramRun quit = run({"--frames", "90", "--input", back.string()});
     auto shown = quit.Named("dialog_shown");
     ASSERT_EQ(shown.size(), 1u) << quit.out;
