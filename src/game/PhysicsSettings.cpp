@@ -102,6 +102,19 @@ void PhysicsSettings::Apply(const Json& physics, const std::string& file) {
     ReadPairs(physics, "ignore", true, ctx);
     ReadPairs(physics, "collide", false, ctx);
 
+    int pointer = Physics2D::kPointerLayers;
+    if (physics.contains("pointerIgnore")) {
+        auto at = ctx.At("pointerIgnore");
+        const Json& list = physics["pointerIgnore"];
+        if (!list.is_array()) ctx.Fail("a list of layers", list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto item = ctx.At(i);
+            int layer = ReadLayer(list[i], ctx);
+            pointer &= layer == kEveryLayer ? 0 : ~(1 << layer);
+        }
+    }
+    Physics2D::SetPointerLayers(pointer);
+
     if (physics.contains("step")) {
         auto at = ctx.At("step");
         const Json& step = physics["step"];

@@ -19,6 +19,8 @@ public:
     ///   {"layerNames": {"8": "Rope", ...},
     ///    "ignore": [[8, "*"], ["Cutter", "*"]],   pairs that never meet ("*": every layer)
     ///    "collide": [[8, 10]],                    pairs that meet again, applied after "ignore"
+    ///    "pointerIgnore": ["Cutter"],              layers whose colliders never take a press
+    ///                                             (besides 2, "Ignore Raycast")
     ///    "step": {"subSteps": 4, "velocityIterations": 8, "positionIterations": 3}}
     /// Every key is optional. Layers are numbers 0..31 or names from "layerNames".
     /// Throws LoadError naming `file` and the JSON path on bad content.

@@ -28,6 +28,15 @@ TEST_F(PhysicsSettingsTest, NamesWildcardsAndCollideBuildTheMatrix) {
     EXPECT_EQ(s.subSteps, 3);
     EXPECT_EQ(s.velocityIterations, 12);
     EXPECT_EQ(s.positionIterations, 3) << "left out: unchanged";
+    EXPECT_EQ(Physics2D::pointerLayers(), Physics2D::kPointerLayers) << "no pointerIgnore: all but Ignore Raycast";
+}
+
+TEST_F(PhysicsSettingsTest, PointerIgnoreTakesLayersOutOfThePresses) {
+    Apply(R"({"layerNames": {"10": "Cutter"}, "pointerIgnore": ["Cutter", 5]})");
+    for (int l = 0; l < 32; ++l)
+        EXPECT_EQ((Physics2D::pointerLayers() >> l) & 1, l == 2 || l == 5 || l == 10 ? 0 : 1) << l;
+    Physics2D::ResetDefaults();
+    EXPECT_EQ(Physics2D::pointerLayers(), Physics2D::kPointerLayers);
 }
 
 TEST_F(PhysicsSettingsTest, BadContentNamesTheFileAndPath) {
@@ -40,6 +49,8 @@ TEST_F(PhysicsSettingsTest, BadContentNamesTheFileAndPath) {
         {R"({"collide": [8, 9]})", "at /physics/collide/0"},
         {R"({"layerNames": {"eight": "Rope"}})", "at /physics/layerNames/eight"},
         {R"({"step": {"subSteps": 0}})", "at /physics/step/subSteps"},
+        {R"({"pointerIgnore": ["Nope"]})", "at /physics/pointerIgnore/0"},
+        {R"({"pointerIgnore": "Cutter"})", "at /physics/pointerIgnore"},
     };
     for (const Bad& b : cases) {
         try {

@@ -43,6 +43,7 @@ void Physics2D::ResetDefaults() {
     gravity_ = {0.0f, -9.81f};
     step_ = StepSettings{};
     allowSleeping_ = true;
+    pointerLayers_ = kPointerLayers;
     for (auto& m : collideMask_) m = ~0u;
     ++matrixVersion_;
 }

@@ -39,7 +39,7 @@ public:
     /// Colliders on this layer take part in physics but never take the pointer: presses go
     /// to what lies under them (a blower's wind area over a bubble, say).
     static constexpr int kIgnoreRaycastLayer = 2;
-    /// The layers that can take the pointer.
+    /// The layers that can take the pointer by default.
     static constexpr int kPointerLayers = ~(1 << kIgnoreRaycastLayer);
 
     /// World units per second squared; default (0, -9.81). Takes effect at the next step.
@@ -61,7 +61,11 @@ public:
     static bool LayersCollide(int a, int b) { return (collideMask_[a & 31] >> (b & 31)) & 1u; }
     /// Counts matrix changes, so worlds know when to filter their contacts again.
     static unsigned matrixVersion() { return matrixVersion_; }
-    /// Every layer collides with every layer again; gravity and step settings back to their defaults.
+    /// The layers whose colliders take pointer presses (OnMouseDown and the rest): a collider
+    /// on another layer is passed through to what lies under it. Default kPointerLayers.
+    static int pointerLayers() { return pointerLayers_; }
+    static void SetPointerLayers(int mask) { pointerLayers_ = mask; }
+    /// Every layer collides with every layer again; gravity, step settings and the pointer layers back to their defaults.
     static void ResetDefaults();
 
     /// The topmost collider (triggers included) at a world point on `layerMask`,
@@ -78,6 +82,7 @@ private:
     static inline Vec2 gravity_{0.0f, -9.81f};
     static inline StepSettings step_{};
     static inline bool allowSleeping_ = true;
+    static inline int pointerLayers_ = kPointerLayers;
     static inline uint32_t collideMask_[32] = {
         ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
         ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};

@@ -836,7 +836,7 @@ bool PhysicsWorld::ProcessPointer(const Input::Pointer& p, Vec2 world) {
     Impl& m = *impl_;
     if (p.down) {
         m.pressed.Reset();
-        Collider2D* hit = OverlapPoint(world, Physics2D::kPointerLayers);
+        Collider2D* hit = OverlapPoint(world, Physics2D::pointerLayers());
         if (!hit) return false;
         GameObject* go = hit->gameObject();
         m.pressed = go;

@@ -32,8 +32,8 @@ public:
     /// Brings pending changes (new or changed bodies, colliders, joints) into the world without stepping.
     void Sync();
 
-    /// Pointer events over colliders (triggers included, the layer Physics2D::kIgnoreRaycastLayer
-    /// left out), `world` being the pointer's world point.
+    /// Pointer events over colliders (triggers included) on Physics2D::pointerLayers(), `world`
+    /// being the pointer's world point.
     /// Returns true when a collider took the pointer (pressed now or held since a press on one).
     bool ProcessPointer(const Input::Pointer& p, Vec2 world);
 

@@ -1,0 +1,66 @@
+// The program headless on two small fixture levels: a bubble ride popped over the creature,
+// and a blower's gust that bends a falling candy into the mouth. Each is won with its one
+// right action and lost without it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "play/LevelFixture.h"
+#include "support/RunProgram.h"
+
+namespace snip {
+namespace {
+
+struct Attempt {
+    const char* script;
+    bool wins;
+    int stars;
+};
+
+void PlayFixture(const char* name, const std::string& level, const Attempt& r) {
+    test::TempContent content(name);
+    content.WriteLevel("001", level);
+    std::string script = content.dir() + "/solution.txt";
+    std::ofstream(script) << r.script;
+    auto run = test::RunProgram({"--headless", "--content", content.dir(), "--level", "1", "--mode", "normal",
+                                 "--input", script, "--frames", "480", "--data-dir", content.dir() + "/save"});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.Summary()["errors"], 0) << run.out;
+    auto won = run.Named("level_won");
+    ASSERT_EQ(won.size(), r.wins ? 1u : 0u) << run.out;
+    EXPECT_EQ(run.Named("level_lost").size(), r.wins ? 0u : 1u) << run.out;
+    if (r.wins) {
+        EXPECT_EQ(won[0]["stars"], r.stars);
+    }
+}
+
+// Cut; the candy drops through a star into the bubble and rides up through the high star;
+// pop it and the candy falls through the last star into the mouth. Unpopped it leaves the top.
+TEST(BubbleBlowerScenario, BubbleRidePoppedOverTheCreature) {
+    const std::string level = R"({"level": 1, "name": "Bubble ride", "creature": [0, -3.4], "candy": [0, 2.4],
+        "ropes": [{"anchor": [0, 3.6]}], "stars": [[0, 1.5], [0, 3.5], [0, -1.5]],
+        "objects": [{"template": "Bubble", "position": [0, 0.6]}]})";
+    for (const Attempt& r : {Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\nat 2.9 tap 0 3.3\n", true, 3},
+                         Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\n", false, 0}}) {
+        SCOPED_TRACE(r.script);
+        PlayFixture("bubble_ride", level, r);
+    }
+}
+
+// Cut; the candy falls past the blower, and one tap as it passes the nozzle bends its fall
+// into the mouth. Without the tap it misses to the left.
+TEST(BubbleBlowerScenario, OneGustIntoTheMouth) {
+    const std::string level = R"({"level": 1, "name": "One gust", "creature": [0, -3.4], "candy": [-1.2, 1.6],
+        "ropes": [{"anchor": [-1.2, 3.6]}],
+        "objects": [{"template": "Blower", "position": [-2.2, -0.8],
+                     "overrides": {"": {"Blower": {"forceMagnitude": 4}}}}]})";
+    for (const Attempt& r : {Attempt{"at 1.0 swipe -2 2.6 to -0.4 2.6 over 0.2\nat 1.68 tap -2.2 -0.8\n", true, 0},
+                         Attempt{"at 1.0 swipe -2 2.6 to -0.4 2.6 over 0.2\n", false, 0}}) {
+        SCOPED_TRACE(r.script);
+        PlayFixture("one_gust", level, r);
+    }
+}
+
+}  // namespace
+}  // namespace snip
