@@ -37,8 +37,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // Stars a normal-mode total needs for the first bonus stage to replace the level.
 constexpr int kBonusStars = 30;
-// Objects the player taps: bubbles (tapped to pop).
-constexpr const char* kTapTags[] = {"Bubble"};
+// Objects the player taps: bubbles (tapped to pop) and blowers (tapped to blow).
+constexpr const char* kTapTags[] = {"Bubble", "Blower"};
 
 std::string gContent;
 std::shared_ptr<SceneList> gScenes;

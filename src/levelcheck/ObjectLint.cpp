@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "objects/Blower.h"
+#include "objects/Bubble.h"
 #include "objects/CRotate.h"
 #include "objects/CircleDustBuilder.h"
 #include "objects/DustBuilder.h"
@@ -15,6 +18,7 @@
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
 #include "objects/Spike.h"
+#include "objects/UIEvent.h"
 
 namespace snip::check {
 namespace {
@@ -76,6 +80,46 @@ std::string Num(float v) {
 template <class T>
 T* OnSelfOrAbove(const GameObject& g) {
     return g.GetComponentInParent<T>();
+}
+
+// How wide an outline is: a circle's diameter, a polygon's smallest extent along its
+// own edges' normals (a box's shorter side).
+float Across(const Outline& o) {
+    if (o.circle) return 2 * o.radius;
+    const size_t n = o.points.size();
+    float best = 1e9f;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = o.points[i], b = o.points[(i + 1) % n];
+        float len = Length(b - a);
+        if (len <= 0) continue;
+        Vec2 normal{-(b.y - a.y) / len, (b.x - a.x) / len};
+        float lo = 1e9f, hi = -1e9f;
+        for (Vec2 p : o.points) {
+            float d = (p.x - a.x) * normal.x + (p.y - a.y) * normal.y;
+            lo = std::min(lo, d), hi = std::max(hi, d);
+        }
+        best = std::min(best, hi - lo);
+    }
+    return n >= 3 ? best : 0.0f;
+}
+
+// The colliders that take presses for a tap target: those on the target's own object
+// (a bubble or blower hears presses there itself) and on its relay's object.
+TapInfo TapOf(GameObject& owner, const std::string& name, bool blower) {
+    TapInfo tap;
+    tap.name = name;
+    tap.blower = blower;
+    std::vector<GameObject*> pressable{&owner};
+    if (UIEvent* relay = owner.GetComponentInChildren<UIEvent>(); relay && relay->gameObject() != &owner)
+        pressable.push_back(relay->gameObject());
+    for (GameObject* g : pressable)
+        for (Collider2D* c : g->GetComponents<Collider2D>()) {
+            if (g->layer() == Physics2D::kIgnoreRaycastLayer) continue;
+            Outline o = WorldOutline(*c);
+            tap.across = std::max(tap.across, Across(o));
+            tap.shapes.push_back(std::move(o));
+        }
+    return tap;
 }
 
 }  // namespace
@@ -150,6 +194,19 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             if (d->center) dust.centre = d->center->position().xy();
             dust.radius = d->radius;
             info.dust.push_back(std::move(dust));
+        }
+        if (g->GetComponent<Bubble>())
+            info.taps.push_back(TapOf(*g, NameOf(*g), false));
+        else if (g->GetComponent<Blower>())
+            info.taps.push_back(TapOf(*g, NameOf(*g), true));
+        else if (g->GetComponent<UIEvent>() && !OnSelfOrAbove<Bubble>(*g) && !OnSelfOrAbove<Blower>(*g) &&
+                 !g->GetComponents<Collider2D>().empty())
+            info.taps.push_back(TapOf(*g, NameOf(*g), false));
+        if (g->CompareTag("ChainHolder")) {
+            RopeInfo rope;
+            rope.name = NameOf(*g);
+            for (Transform* link : g->transform()->children()) rope.links.push_back(link->position().xy());
+            info.ropes.push_back(std::move(rope));
         }
         if (g->GetComponent<Float>()) {
             FloatInfo f;
@@ -226,6 +283,23 @@ std::vector<std::string> LintObjects(const LevelSpec& lv, const LevelObjectsInfo
     for (const FloatInfo& fl : objects.floats)
         if (fl.face < kMinFloatFace - 1e-3f)
             f.push_back("float '" + fl.name + "' bounces on a face " + Num(fl.face) + " units long (1 or more)");
+    for (const TapInfo& tap : objects.taps) {
+        if (tap.across < kMinTapTarget - 1e-3f)
+            f.push_back("tap target '" + tap.name + "' is " + Num(tap.across) + " units across (0.75 or more)");
+        if (!tap.blower) continue;
+        // A blower tap leaves the cutter on: a tap next to a rope can cut it.
+        for (const RopeInfo& rope : objects.ropes) {
+            float nearest = 1e9f;
+            Vec2 at{};
+            for (Vec2 p : Samples(rope.links, 0.05f))
+                for (const Outline& o : tap.shapes)
+                    if (float d = Distance(p, o); d < nearest) nearest = d, at = p;
+            if (nearest < kRopeBlowerClearance - 1e-4f) {
+                f.push_back("rope '" + rope.name + "' runs within " + Num(nearest) + " of the tap area of blower '" +
+                            tap.name + "' at " + Pt(at) + " (keep 0.5: a blower tap leaves the cutter on)");
+            }
+        }
+    }
     return f;
 }
 

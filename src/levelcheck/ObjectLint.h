@@ -1,8 +1,10 @@
 // The level checker's rules on a level's hazards, floats and dust trails, read
 // from the built level (templates and overrides resolved, no physics): stars keep
 // 0.4 units from every spike over the spike's whole motion and the star's bob,
-// every moving spike shows its track in dust, and floats bounce on faces at least
-// one unit long.
+// every moving spike shows its track in dust, floats bounce on faces at least
+// one unit long, tap targets (bubbles, blowers, anything with a press relay) are
+// 0.75 units across or more, and no rope runs within 0.5 units of a blower's tap
+// area (a blower tap leaves the cutter on).
 #pragma once
 #include <string>
 #include <vector>
@@ -50,10 +52,26 @@ struct FloatInfo {
     float face = 0;  // the longest side of its collider, world units
 };
 
+/// Something the player taps: a bubble, a blower or another object with a press relay.
+struct TapInfo {
+    std::string name;
+    bool blower = false;
+    std::vector<Outline> shapes;  // the colliders that take its presses, at the start
+    float across = 0;             // the widest of them, world units
+};
+
+/// A rope as built: its links' centres from the anchor to the candy.
+struct RopeInfo {
+    std::string name;
+    std::vector<Vec2> links;
+};
+
 struct LevelObjectsInfo {
     std::vector<SpikeInfo> spikes;
     std::vector<DustInfo> dust;
     std::vector<FloatInfo> floats;
+    std::vector<TapInfo> taps;
+    std::vector<RopeInfo> ropes;
 };
 
 /// Stars keep this far from a spike (world units), over their bob of kStarBob up and down.
@@ -65,8 +83,12 @@ inline constexpr float kDustOnTrack = 0.15f;
 inline constexpr float kDustRingSlack = 0.3f;
 /// The shortest bouncing face of a float.
 inline constexpr float kMinFloatFace = 1.0f;
+/// The smallest tap target, world units across (48 dp on a phone).
+inline constexpr float kMinTapTarget = 0.75f;
+/// How far every rope keeps from a blower's tap area, world units.
+inline constexpr float kRopeBlowerClearance = 0.5f;
 
-/// Reads the spikes, dust builders and floats of whatever level is built in `scene`.
+/// Reads the spikes, dust builders, floats, tap targets and ropes of whatever level is built in `scene`.
 LevelObjectsInfo ReadObjects(Scene& scene);
 
 /// One finding per fault.

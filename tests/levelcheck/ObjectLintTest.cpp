@@ -75,6 +75,7 @@ const char* kPatrol = R"([{"template": "SpikeLine", "name": "Patrol", "position"
                   "Spike": {"transform": {"position": [-1.8, 0]}}}}])";
 const char* kPatrolNoDust = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
     "overrides": {"Dust": {"active": false}}}])";
+const char* kFarStars = "[[2, 4], [-2, 4], [2, -2]]";
 const char* kWindmill = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1]}])";
 const char* kWindmillSmallRing = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1],
     "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.4}}}}])";
@@ -99,12 +100,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "spinning spike 'Windmill/Bar' has no dust ring round (0.00, -1.00)"},
         LintCase{"FloatOfOneUnit", R"([{"template": "Float", "position": [0, -1]}])", "[[0, 0], [2, 1], [-2, 1]]", ""},
         LintCase{"ShortFloat", R"([{"template": "Float", "name": "Pad", "position": [0, -1], "scale": [0.8, 1]}])",
-                 "[[0, 0], [2, 1], [-2, 1]]", "float 'Level 1/Pad' bounces on a face 0.80 units long"}),
+                 "[[0, 0], [2, 1], [-2, 1]]", "float 'Level 1/Pad' bounces on a face 0.80 units long"},
+        // Tap targets: the bubble's trigger is 0.8 across, the blower's tap circle 0.9; the rope
+        // hangs at x = 0 from y 3.6 to 1.4.
+        LintCase{"BubbleWideEnough", R"([{"template": "Bubble", "position": [1.5, 0]}])", kFarStars, ""},
+        LintCase{"SmallBubble", R"([{"template": "Bubble", "name": "Pea", "position": [1.5, 0], "scale": 0.9}])",
+                 kFarStars, "tap target 'Level 1/Pea' is 0.72 units across (0.75 or more)"},
+        LintCase{"SmallBlowerTap", R"([{"template": "Blower", "position": [-1.5, -1],
+                 "overrides": {"Tap": {"CircleCollider2D": {"radius": 0.3}}}}])",
+                 kFarStars, "tap target 'Level 1/Blower' is 0.60 units across"},
+        LintCase{"BlowerClearOfTheRope", R"([{"template": "Blower", "position": [-0.96, 2.5]}])", kFarStars, ""},
+        LintCase{"BlowerNextToTheRope", R"([{"template": "Blower", "position": [-0.8, 2.5]}])", kFarStars,
+                 "rope 'Level 1/Rope 1' runs within 0.35 of the tap area of blower 'Level 1/Blower' at (0.00, 2.50)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The objects' own fixture levels pass these rules.
 TEST(ObjectLintFixtures, TheObjectFixturesPass) {
-    for (const char* name : {"spikes", "spike_line", "spinner", "float"}) {
+    for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower"}) {
         SCOPED_TRACE(name);
         test::TestApp t;
         PlayerPrefs::OpenInMemory();

@@ -1,9 +1,10 @@
-// The program headless on two small fixture levels: a bubble ride popped over the creature,
-// and a blower's gust that bends a falling candy into the mouth. Each is won with its one
-// right action and lost without it.
+// The program headless on the bubble's and the blower's fixture levels (tests/data/objects):
+// a bubble ride popped over the creature, and a gust that bends a falling candy into the
+// mouth. Each is won with its one right action and lost without it.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "play/LevelFixture.h"
@@ -12,6 +13,13 @@
 namespace snip {
 namespace {
 
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(SNIP_SOURCE_DIR) + "/tests/data/objects/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 struct Attempt {
     const char* script;
     bool wins;
@@ -19,6 +27,7 @@ struct Attempt {
 };
 
 void PlayFixture(const char* name, const std::string& level, const Attempt& r) {
+    ASSERT_FALSE(level.empty());
     test::TempContent content(name);
     content.WriteLevel("001", level);
     std::string script = content.dir() + "/solution.txt";
@@ -38,9 +47,7 @@ void PlayFixture(const char* name, const std::string& level, const Attempt& r) {
 // Cut; the candy drops through a star into the bubble and rides up through the high star;
 // pop it and the candy falls through the last star into the mouth. Unpopped it leaves the top.
 TEST(BubbleBlowerScenario, BubbleRidePoppedOverTheCreature) {
-    const std::string level = R"({"level": 1, "name": "Bubble ride", "creature": [0, -3.4], "candy": [0, 2.4],
-        "ropes": [{"anchor": [0, 3.6]}], "stars": [[0, 1.5], [0, 3.5], [0, -1.5]],
-        "objects": [{"template": "Bubble", "position": [0, 0.6]}]})";
+    const std::string level = Fixture("bubble");
     for (const Attempt& r : {Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\nat 2.9 tap 0 3.3\n", true, 3},
                          Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\n", false, 0}}) {
         SCOPED_TRACE(r.script);
@@ -51,10 +58,7 @@ TEST(BubbleBlowerScenario, BubbleRidePoppedOverTheCreature) {
 // Cut; the candy falls past the blower, and one tap as it passes the nozzle bends its fall
 // into the mouth. Without the tap it misses to the left.
 TEST(BubbleBlowerScenario, OneGustIntoTheMouth) {
-    const std::string level = R"({"level": 1, "name": "One gust", "creature": [0, -3.4], "candy": [-1.2, 1.6],
-        "ropes": [{"anchor": [-1.2, 3.6]}],
-        "objects": [{"template": "Blower", "position": [-2.2, -0.8],
-                     "overrides": {"": {"Blower": {"forceMagnitude": 4}}}}]})";
+    const std::string level = Fixture("blower");
     for (const Attempt& r : {Attempt{"at 1.0 swipe -2 2.6 to -0.4 2.6 over 0.2\nat 1.68 tap -2.2 -0.8\n", true, 0},
                          Attempt{"at 1.0 swipe -2 2.6 to -0.4 2.6 over 0.2\n", false, 0}}) {
         SCOPED_TRACE(r.script);
