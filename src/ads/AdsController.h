@@ -12,9 +12,10 @@ class Registry;
 class AdsController : public Behaviour {
     SNIP_COMPONENT(AdsController)
 public:
-    /// A request for one interstitial advert.
+    /// A request for one interstitial advert: process-wide on purpose, any scene may raise
+    /// it and the advert layer clears it when it shows one.
     static inline bool showInter = false;
-    /// How many interstitials this process would have shown.
+    /// How many interstitials this process would have shown (a process figure).
     static inline int interstitialsShown = 0;
 
     /// Consumes a raised request: clears it and shows (logs) one interstitial.

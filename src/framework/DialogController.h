@@ -93,7 +93,9 @@ private:
 
     Ref<Dialog> current_;
     std::vector<Ref<Dialog>> dialogs_;
-    static inline std::vector<Ref<DialogController>> living_;  // in creation order
+    // Controllers alive in the process, in creation order (weak handles: one that goes
+    // with its scene drops out), so `instance` falls back on the one still in use.
+    static inline std::vector<Ref<DialogController>> living_;
 };
 
 void RegisterDialogControllerType(Registry& r);

@@ -35,7 +35,8 @@ public:
         std::vector<std::function<void()>> parts_;
     };
 
-    /// The owner of the most recent Schedule call.
+    /// The owner of the most recent Schedule call (nothing reads it; a weak handle, empty
+    /// once that owner goes, so it holds nothing of a visit that ended).
     static inline Ref<Behaviour> behaviour;
 
     /// Starts a wait of `delay` seconds of scaled game time on `owner`, then runs

@@ -80,6 +80,7 @@ public:
     static Event<std::int64_t, std::int64_t>& scoresReported();
 
 private:
+    // The game-services client is the process's, not a scene's.
     static inline std::shared_ptr<GameServicesClient> active_;
 };
 

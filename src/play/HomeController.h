@@ -13,7 +13,8 @@ class Registry;
 class HomeController : public BaseController {
     SNIP_COMPONENT(HomeController)
 public:
-    /// Normal mode was picked.
+    /// Normal mode was picked. Both flags are process-wide on purpose: the mode picked on
+    /// the home screen holds for the level selection and the levels after it.
     static inline bool easySelect = false;
     /// Time mode was picked (every level has a countdown).
     static inline bool timeSelect = false;

@@ -51,13 +51,15 @@ public:
 
     /// Seconds of game time left in time mode.
     float gameTime = 0;
-    /// The candy is being eaten: the countdown stands still.
+    /// The candy is being eaten: the countdown stands still. Static on purpose (the
+    /// creature sets it); the start step of every visit clears it.
     static inline bool winStatus = false;
     /// The countdown may still end the level.
     bool once = true;
     /// An advert may still be requested in this visit.
     bool adOnce = true;
-    /// The level was lost while a creature is present: it shows its sad reaction.
+    /// The level was lost while a creature is present: it shows its sad reaction. Static
+    /// on purpose, cleared by the start step of every visit like winStatus.
     static inline bool characterDie = false;
 
     /// Chain holders of the ropes that still hang, and parallel to it the body each
@@ -65,6 +67,8 @@ public:
     std::vector<Ref<Transform>> chainHolders;
     std::vector<Ref<Transform>> suspensions;
 
+    /// The controller of this visit: a weak handle, empty once the scene goes (as is every
+    /// behaviour's `instance`), so it never reaches into the next visit.
     static inline Ref<MainController> instance;
     Status status = Status::Playing;
     /// Raised with the chain holder of every rope that leaves the list through OnRopeCut.

@@ -21,7 +21,9 @@ class Registry;
 class StoreManager : public Behaviour {
     SNIP_COMPONENT(StoreManager)
 public:
-    /// The ruby balance of the player.
+    /// The ruby balance of the player. Process-wide on purpose: every scene reads and
+    /// changes the one balance (the level's skip, the pick-ups); it is loaded from the
+    /// store, not reset, when a scene goes.
     static inline std::int32_t rubbies = 0;
 
     /// Plain store key of the balance.
@@ -53,6 +55,7 @@ public:
     std::vector<Ref<GameObject>> selectObj, selectedObj;
 
     /// Which creature is chosen, mirrored from the stored choice while the store is open.
+    /// Process-wide on purpose, like the choice itself; each store visit reads them afresh.
     static inline bool selectedChar1 = false, selectedChar2 = false, selectedChar3 = false, selectedChar4 = false,
                        selectedChar5 = false;
     /// Which candy skin is chosen, the same way.
