@@ -1043,6 +1043,15 @@ def icon_glyph(s, name, c, k=1.0, colour=WHITE, line=None):
         s.ellipse(x + 10 * k, y + 10 * k, 11 * k, 9 * k, fill=colour, **st)
         s.rect(x - 19 * k, y - 12 * k, 6 * k, 30 * k, fill=colour)
         s.rect(x + 15 * k, y - 22 * k, 6 * k, 30 * k, fill=colour)
+    elif name == "settings":
+        # a cog: eight rounded teeth around a wheel with a hole
+        for i in range(8):
+            a = math.radians(i * 45)
+            ca, sa = math.cos(a), math.sin(a)
+            tooth = [(-7, 18), (7, 18), (6, 31), (-6, 31)]
+            s.path(P([(px * ca - py * sa, px * sa + py * ca) for px, py in tooth]), fill=colour, **st)
+        s.circle(x, y, 22 * k, fill=colour, **st)
+        s.circle(x, y, 9 * k, fill=ol)
     elif name == "lock":
         s.path("M%s %s V%s A%s %s 0 0 1 %s %s V%s" % (f(x - 14 * k), f(y - 2 * k), f(y - 14 * k), f(14 * k),
                                                     f(14 * k), f(x + 14 * k), f(y - 14 * k), f(y - 2 * k)),
@@ -1063,7 +1072,7 @@ def icon_glyph(s, name, c, k=1.0, colour=WHITE, line=None):
 
 
 ICONS = ["pause", "play", "next", "back", "replay", "menu", "sound_on", "sound_off", "music_on", "music_off",
-         "lock"]
+         "lock", "settings"]
 
 
 def round_button(s, c, r, colour):

@@ -4,6 +4,7 @@
 #include "framework/BaseController.h"
 #include "framework/ButtonGotoScene.h"
 #include "framework/ButtonPause.h"
+#include "framework/ButtonShowDialog.h"
 #include "framework/ButtonPlay.h"
 #include "framework/ButtonRate.h"
 #include "framework/ButtonReplay.h"
@@ -90,6 +91,7 @@ void RegisterSceneTypes(Registry& r) {
     RegisterButtonPlayType(r);
     RegisterButtonReplayType(r);
     RegisterButtonRateType(r);
+    RegisterButtonShowDialogType(r);
     RegisterRestartType(r);
     RegisterDevelopmentOnlyType(r);
 }

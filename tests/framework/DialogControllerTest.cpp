@@ -172,7 +172,7 @@ TEST_F(DialogTest, KindOutsideTheTableIsAnIndexErrorAndMakesNothing) {
     EXPECT_THROW(dc().GetDialog(9), std::out_of_range);
     EXPECT_THROW(dc().GetDialog(-1), std::out_of_range);
     EXPECT_THROW(dc().ShowDialog(DialogType(42), Mode::STACK), std::out_of_range);
-    EXPECT_THROW(dc().GetDialog(DialogType::Settings), NullReferenceError);  // a slot without template
+    EXPECT_THROW(dc().GetDialog(DialogType::InviteFriends), NullReferenceError);  // a slot without template
     EXPECT_EQ(t.scene().objectCount(), objects);
     EXPECT_EQ(opened, 0);
 
