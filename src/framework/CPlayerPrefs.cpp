@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/app/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/TextEncoding.h"
 #include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/NumberText.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/Helper.h"
 
@@ -45,17 +47,16 @@ std::string Excerpt(const std::string& text) {
 template <typename T>
 T ParseNumber(const std::string& key, const std::string& text, const char* what) {
     T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) throw PrefsError(key, std::string("is not ") + what + ": " + Excerpt(text));
+    bool ok = false;
+    if constexpr (std::is_floating_point_v<T>) {
+        ok = ParseNumberText(text, value);  // the web build's library reads no floating point
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        ok = ec == std::errc() && ptr == end && !text.empty();
+    }
+    if (!ok) throw PrefsError(key, std::string("is not ") + what + ": " + Excerpt(text));
     return value;
-}
-
-template <typename T>
-std::string ShortestText(T value) {
-    char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, ec == std::errc() ? ptr : buf);
 }
 
 }  // namespace
@@ -223,11 +224,11 @@ std::string CPlayerPrefs::GetString(const std::string& key, const std::string& d
     return TextEncoding::Utf16ToUtf8(units);
 }
 
-void CPlayerPrefs::SetFloat(const std::string& key, float val) { SetString(key, ShortestText(val)); }
+void CPlayerPrefs::SetFloat(const std::string& key, float val) { SetString(key, ShortestNumberText(val)); }
 
 float CPlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     try {
-        return ParseNumber<float>(key, GetString(key, ShortestText(defaultValue)), "a number");
+        return ParseNumber<float>(key, GetString(key, ShortestNumberText(defaultValue)), "a number");
     } catch (const PrefsError& e) {
         return Unreadable(hashedKey(key), e, defaultValue);
     }
@@ -258,14 +259,12 @@ double CPlayerPrefs::GetDouble(const std::string& key, double defaultValue) {
     }
 }
 
-std::string CPlayerPrefs::DoubleToString(double value) { return ShortestText(value); }
+std::string CPlayerPrefs::DoubleToString(double value) { return ShortestNumberText(value); }
 
 double CPlayerPrefs::StringToDouble(const std::string& text) {
     if (text.empty()) return 0.0;
     double value = 0.0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) throw std::invalid_argument("not a number: " + Excerpt(text));
+    if (!ParseNumberText(text, value)) throw std::invalid_argument("not a number: " + Excerpt(text));
     return value;
 }
 

@@ -10,30 +10,30 @@ namespace {
 constexpr double kEps = 1e-6;
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
     wait = Wait::Seconds;
     until = TimeClock::scaled + w.seconds;
     waitFrame = Time::frameCount;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
     wait = Wait::RealSeconds;
     until = TimeClock::unscaled + w.seconds;
     waitFrame = Time::frameCount;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+coro::suspend_always Routine::promise_type::await_transform(NextFrame) {
     wait = Wait::Frame;
     waitFrame = Time::frameCount;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+coro::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     wait = Wait::Until;
     predicate = std::move(w.predicate);
     waitFrame = Time::frameCount;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(Routine&& r) {
+coro::suspend_always Routine::promise_type::await_transform(Routine&& r) {
     wait = Wait::Child;
     child = std::exchange(r.h_, {});
     waitFrame = Time::frameCount;

@@ -11,7 +11,7 @@
 // scene once per frame, after Update. It is dropped silently when its object is
 // destroyed or deactivated.
 #pragma once
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -39,7 +39,7 @@ struct WaitUntil {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         enum class Wait { None, Seconds, RealSeconds, Frame, Until, Child };
@@ -51,17 +51,17 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitSeconds w);
-        std::suspend_always await_transform(WaitRealSeconds w);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        coro::suspend_always await_transform(WaitSeconds w);
+        coro::suspend_always await_transform(WaitRealSeconds w);
+        coro::suspend_always await_transform(NextFrame);
+        coro::suspend_always await_transform(WaitUntil w);
         /// Runs another routine to its end, then continues.
-        std::suspend_always await_transform(Routine&& r);
+        coro::suspend_always await_transform(Routine&& r);
     };
 
     Routine() = default;
