@@ -5,11 +5,16 @@
 #                wall times are printed at the end
 #   make build   build the program at build/snipsnack and the level checker at build/levelcheck
 #   make bench   build the benchmarks at build-bench/bench/
+#   make web     build the game for browsers at build-web/ (libraries built once by
+#                scripts/web-deps into WEB_DEPS); make web-serve serves it on
+#                http://127.0.0.1:$(WEB_PORT)/; make web-test plays it in Chromium
 #   make fuzz    build the fuzz targets with clang and run each for FUZZ_SECONDS (default 60)
 #   make server  run the leaderboard server with Redis and the sample configuration
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FILTER ?=
+WEB_DEPS ?= $(HOME)/.cache/snipsnack-web
+WEB_PORT ?= 8016
 
 # ccache (used when installed): paths under the checkout count as relative and the
 # build directory is left out of the hash, so worktrees and clones share the cache.
@@ -74,5 +79,20 @@ fuzz: deps
 	    -artifact_prefix=tests/fuzz/crashes/$$t/ build-fuzz/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
+# emscripten's tools need Debian's node modules, which another node does not look for.
+web: deps
+	@SNIP_WEB_DEPS=$(WEB_DEPS) scripts/web-deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DSNIP_TESTS=OFF -DSNIP_WEB_PREFIX=$(WEB_DEPS)/prefix $(CMAKE_FLAGS) >/dev/null
+	@NODE_PATH=/usr/share/nodejs ninja -C build-web -j $(JOBS) snipsnack
+	@cp web/index.html build-web/index.html
+	@scripts/web-serve --compress build-web
+
+web-serve: web
+	scripts/web-serve --port $(WEB_PORT) build-web
+
+web-test: web
+	@scripts/web-test build-web
+
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-web build-fuzz

@@ -19,6 +19,9 @@
 #include "game/LevelWatch.h"
 #include "play/HomeController.h"
 #include "platform/sdl/WindowLoop.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebLoop.h"
+#endif
 
 namespace {
 
@@ -219,5 +222,10 @@ int main(int argc, char** argv) {
     w.height = a.height;
     w.earlierLog = std::move(earlierLog);
     w.frames = a.framesGiven ? a.run.frames : (a.screenshot.empty() ? -1 : 120);
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames from here on; main's stack (the app) is kept.
+    return snip::WebLoop::Run(app, w);
+#else
     return snip::WindowLoop::Run(app, w);
+#endif
 }

@@ -1,0 +1,214 @@
+// Plays the web build in Debian's Chromium as a phone would (make web-test):
+// touch, 390 x 844 points at 3 pixels per point. The page must load and show its
+// first scene; touches go through the menus to level 1, a swipe cuts its rope and
+// the level is won with three stars (read from the game's event lines on the
+// console); after a reload the saved data shows level 2 unlocked; a second tab on
+// the same saved data is refused. Writes the screenshots and figures to OUT.
+//   node play.mjs BUILD_DIR OUT_DIR
+import { chromium } from "playwright-core";
+import { spawn, execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [buildDir, outDir] = process.argv.slice(2);
+if (!buildDir || !outDir) {
+  console.error("usage: node play.mjs BUILD_DIR OUT_DIR");
+  process.exit(64);
+}
+mkdirSync(outDir, { recursive: true });
+
+const PHONE = { width: 390, height: 844, scale: 3 };
+const DESIGN = { width: 1080, height: 1920 };
+const ORTHO = 5;  // the level camera's half height, world units
+
+// The browser on PATH (Debian's chromium); never a downloaded one.
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH: apt-get install chromium");
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(path.join(here, "../../scripts/web-serve"), ["--port", "0", buildDir],
+                         { stdio: ["ignore", "pipe", "inherit"] });
+    server.stdout.once("data", (d) => resolve({ server, url: d.toString().trim() }));
+    server.once("exit", (code) => reject(new Error("web-serve exited with " + code)));
+  });
+}
+
+// The page's game area: the portrait letterbox of the canvas, in CSS points.
+function gameArea() {
+  const dw = PHONE.width * PHONE.scale, dh = PHONE.height * PHONE.scale;
+  let w = dw, h = Math.floor(dw * 16 / 9);
+  if (h > dh) { h = dh; w = Math.floor(dh * 9 / 16); }
+  return { x: (dw - w) / 2 / PHONE.scale, y: (dh - h) / 2 / PHONE.scale,
+           w: w / PHONE.scale, h: h / PHONE.scale };
+}
+const area = gameArea();
+const fromDesign = (x, y) => ({ x: area.x + x * area.w / DESIGN.width, y: area.y + y * area.h / DESIGN.height });
+const fromWorld = (x, y) => fromDesign(DESIGN.width / 2 + x * DESIGN.height / (2 * ORTHO),
+                                       DESIGN.height / 2 - y * DESIGN.height / (2 * ORTHO));
+
+class Tab {
+  constructor(page, cdp, name) {
+    this.page = page;
+    this.cdp = cdp;
+    this.name = name;
+    this.events = [];
+    this.lines = [];
+    page.on("console", (m) => {
+      const text = m.text();
+      this.lines.push(text);
+      const at = text.indexOf("snipsnack event ");
+      if (at >= 0) this.events.push(JSON.parse(text.slice(at + "snipsnack event ".length)));
+    });
+    page.on("pageerror", (e) => this.lines.push("page error: " + e.message));
+  }
+  static async open(context, name) {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    return new Tab(page, cdp, name);
+  }
+  async waitFor(test, what, timeoutMs = 20000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const hit = this.events.find(test);
+      if (hit) return hit;
+      if (Date.now() > end) {
+        throw new Error(`${this.name}: no ${what} within ${timeoutMs} ms; last lines:\n  ` +
+                        this.lines.slice(-25).join("\n  "));
+      }
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  async waitForLine(test, what, timeoutMs = 20000) {
+    const end = Date.now() + timeoutMs;
+    while (!this.lines.some(test)) {
+      if (Date.now() > end) throw new Error(`${this.name}: no ${what}; last lines:\n  ` + this.lines.slice(-25).join("\n  "));
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  sceneLoaded(scene) { return this.waitFor((e) => e.event === "scene_loaded" && e.scene === scene, `scene ${scene}`); }
+  async touch(type, points) {
+    await this.cdp.send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+  // A finger down and up at a design-pixel point.
+  async tap(x, y) {
+    const p = fromDesign(x, y);
+    await this.touch("touchStart", [p]);
+    await new Promise((r) => setTimeout(r, 60));
+    await this.touch("touchEnd", []);
+  }
+  // A finger dragged between two world points over `ms`, moving every frame or so.
+  async swipeWorld(from, to, ms) {
+    const a = fromWorld(...from), b = fromWorld(...to);
+    await this.touch("touchStart", [a]);
+    const steps = Math.max(2, Math.round(ms / 16));
+    for (let i = 1; i <= steps; ++i) {
+      await new Promise((r) => setTimeout(r, ms / steps));
+      await this.touch("touchMove", [{ x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps }]);
+    }
+    await this.touch("touchEnd", []);
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const figures = {};
+let failed = false;
+const { server, url } = await startServer();
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  // WebGL without a GPU: the software rasteriser.
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"],
+});
+try {
+  const context = await browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true,
+  });
+  const tab = await Tab.open(context, "first tab");
+  const t0 = Date.now();
+  await tab.page.goto(url);
+  await tab.sceneLoaded("First");
+  await tab.waitForLine((l) => l.includes("snipsnack: first frame"), "first frame");
+  figures.pageToFirstFrameMs = Number(/first frame (\d+) ms/.exec(tab.lines.find((l) => l.includes("snipsnack: first frame")))[1]);
+  figures.gotoToFirstFrameMs = Date.now() - t0;
+  await sleep(500);
+  await tab.page.screenshot({ path: path.join(outDir, "first.png") });
+
+  // The menus, as the desktop's scripted walk does (data/scripts/menu_normal.txt).
+  await tab.tap(540, 960);  // first scene: Play
+  await tab.sceneLoaded("Home");
+  await sleep(700);
+  await tab.tap(540, 1320);  // Home: Play shows the mode panel
+  await sleep(600);
+  await tab.tap(540, 900);  // mode panel: Normal
+  const select = await tab.waitFor((e) => e.event === "level_select", "the level selection");
+  if (select.unlocked_level !== 1) throw new Error("a fresh page should have level 1 unlocked only: " + JSON.stringify(select));
+  await sleep(600);
+  await tab.tap(180, 440);  // level 1
+  await tab.sceneLoaded("Level");
+  await sleep(1200);
+  await tab.page.screenshot({ path: path.join(outDir, "level1.png") });
+
+  // Level 1: one rope; cut it and the candy falls through the three stars.
+  const frameProfile = await tab.page.evaluate(() => new Promise((resolve) => {
+    const times = [];
+    let last = performance.now();
+    function tick(now) { times.push(now - last); last = now; if (times.length < 120) requestAnimationFrame(tick); else resolve(times); }
+    requestAnimationFrame(tick);
+  }));
+  figures.levelFrameIntervalMsMean = frameProfile.reduce((a, b) => a + b, 0) / frameProfile.length;
+  await tab.swipeWorld([-1.0, 2.6], [1.0, 2.6], 200);
+  await tab.waitFor((e) => e.event === "cut", "a cut rope", 5000);
+  const won = await tab.waitFor((e) => e.event === "level_won", "level 1 won", 15000);
+  if (won.level !== 1 || won.stars !== 3) throw new Error("level 1 should be won with 3 stars: " + JSON.stringify(won));
+  await sleep(2500);
+  await tab.page.screenshot({ path: path.join(outDir, "won.png") });
+  await tab.waitForLine((l) => l.includes("snipsnack: saved data stored"), "the saved data stored", 10000);
+
+  // A second tab on the same saved data is refused with a message.
+  const second = await Tab.open(context, "second tab");
+  await second.page.goto(url);
+  await second.waitForLine((l) => l.includes("saved data in use by another tab"), "the second tab refused", 10000);
+  const message = await second.page.textContent("#message");
+  if (!/another tab/.test(message)) throw new Error("the second tab shows no message: " + message);
+  await second.page.close();
+
+  // After a reload the saved data has level 2 unlocked.
+  tab.events.length = 0;
+  tab.lines.length = 0;
+  await tab.page.reload();
+  await tab.sceneLoaded("First");
+  await sleep(500);
+  await tab.tap(540, 960);
+  await tab.sceneLoaded("Home");
+  await sleep(700);
+  await tab.tap(540, 1320);
+  await sleep(600);
+  await tab.tap(540, 900);
+  const again = await tab.waitFor((e) => e.event === "level_select", "the level selection after the reload");
+  if (again.unlocked_level !== 2) throw new Error("after the reload level 2 should be unlocked: " + JSON.stringify(again));
+  if (again.total_stars !== 3) throw new Error("after the reload the 3 stars should be kept: " + JSON.stringify(again));
+  await sleep(800);
+  await tab.page.screenshot({ path: path.join(outDir, "select-after-reload.png") });
+  console.log("web-test: passed");
+} catch (e) {
+  failed = true;
+  console.error("web-test: FAILED: " + e.message);
+} finally {
+  writeFileSync(path.join(outDir, "figures.json"), JSON.stringify(figures, null, 1) + "\n");
+  console.log("web-test: figures " + JSON.stringify(figures));
+  await browser.close();
+  server.kill();
+}
+process.exit(failed ? 1 : 0);
