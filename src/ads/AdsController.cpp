@@ -1,6 +1,6 @@
 #include "ads/AdsController.h"
 
-#include "engine/app/RunEvents.h"
+#include "ads/HouseInterstitial.h"
 #include "engine/core/Log.h"
 
 namespace snip {
@@ -9,8 +9,9 @@ void AdsController::Update() {
     if (!showInter) return;
     showInter = false;
     ++interstitialsShown;
-    Log::Info("Interstitial advert would show now (no advertising service in this build)");
-    RunEvents::Emit("interstitial");
+    // No advertising network is connected: the game's own panel stands in for the advert.
+    if (HouseInterstitial::instance) HouseInterstitial::instance->Request();
+    else Log::Info("Interstitial requested; there is no house interstitial in this scene setup");
 }
 
 }  // namespace snip

@@ -1,6 +1,7 @@
 #include "play/PlayTypes.h"
 
 #include "ads/AdsController.h"
+#include "ads/HouseInterstitial.h"
 #include "engine/data/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -15,7 +16,14 @@
 
 namespace snip {
 
-void RegisterAdsTypes(Registry& r) { r.Add<AdsController>(); }
+void RegisterAdsTypes(Registry& r) {
+    r.Add<AdsController>();
+    r.Add<HouseInterstitial>()
+        .Field("panelTemplate", &HouseInterstitial::panelTemplate)
+        .Field("closeDelay", &HouseInterstitial::closeDelay)
+        .Field("minInterval", &HouseInterstitial::minInterval)
+        .Method("Close", &HouseInterstitial::Close);
+}
 
 void RegisterCompleteDialogType(Registry& r) {
     auto b = r.Add<CompleteDialog>();
