@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
     svr.set_read_timeout(5, 0);
     svr.set_write_timeout(5, 0);
     svr.set_keep_alive_timeout(2);
+    svr.set_tcp_nodelay(true);  // answers are small: no waiting for the peer's delayed acknowledgement
     svr.Post("/api/v1/players", Register);
     svr.Post("/api/v1/scores", ReportScore);
     svr.Get(R"(/api/v1/boards/([A-Za-z0-9_-]+)/top)", Top);
