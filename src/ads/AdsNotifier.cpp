@@ -3,6 +3,7 @@
 namespace snip {
 
 namespace {
+// The advertising layer installed for the process (tests put a recorder here).
 std::shared_ptr<AdsNotifier>& Slot() {
     static std::shared_ptr<AdsNotifier> notifier;
     return notifier;

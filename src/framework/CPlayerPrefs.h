@@ -118,6 +118,8 @@ private:
     /// The deciphered units stored under storage key `k`; errors name the preference `key`.
     static std::u16string DecipherUnits(const std::string& key, const std::string& k);
 
+    // Static state of the store, process-wide on purpose: the caches only grow (per key
+    // and salt, never per visit) and the switches are the deployment's.
     static inline std::unordered_map<std::string, std::string> keyHashs;
     static inline std::unordered_map<std::string, std::int32_t> xorOperands;
     static inline bool _useRijndael = true;

@@ -32,6 +32,7 @@ public:
         bool normal = false;
         bool time = false;
     };
+    /// Installed once by the game at start-up: wiring of the process, no state of a visit.
     static inline std::function<SelectedModes()> selectedModes;
 
     /// In order: the coins, the unlocked level, the clearing of all preferences.

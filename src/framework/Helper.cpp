@@ -12,6 +12,8 @@ namespace snip {
 
 namespace {
 
+// Process-wide on purpose: one hasher reused, and one prepared cipher per password for
+// the life of the process (key derivation is the store's expensive step).
 Md5& Hasher() {
     static Md5 md5;
     return md5;

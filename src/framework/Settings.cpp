@@ -11,6 +11,7 @@
 namespace snip {
 
 namespace {
+// The deployment settings, read once for the process.
 std::optional<Json>& Loaded() {
     static std::optional<Json> loaded;
     return loaded;

@@ -14,6 +14,7 @@ namespace snip {
 
 namespace {
 
+// The layer names of the settings, for the process (physics layers are global).
 std::array<std::string, 32>& Names() {
     static std::array<std::string, 32> names;
     return names;

@@ -14,6 +14,7 @@ namespace snip {
 
 namespace {
 
+// Set by tools and tests for the process; no state of a visit.
 std::string& FolderOverride() {
     static std::string folder;
     return folder;

@@ -28,7 +28,8 @@ public:
     /// Line vertices per link.
     static constexpr int kSamplesPerPoint = 5;
 
-    /// A line has made the scene object "Broken CHolder" (once per process, never cleared).
+    /// A line has made the scene object "Broken CHolder". Process-wide on purpose: it is
+    /// set once and never set back to false, also when the scene with the holder goes.
     static inline bool brokenChainsHolderCreated = false;
 
     /// The line renderer on the holder (added at start when missing).
