@@ -89,6 +89,13 @@ void HouseInterstitial::Show() {
     RunEvents::Emit("interstitial", {{"promotes", skins ? "skins" : "time"}});
 }
 
+void HouseInterstitial::Dismiss() {
+    pending_ = false;
+    if (panel_) Destroy(panel_.get());
+    panel_ = nullptr;
+    closeButton_ = nullptr;
+}
+
 void HouseInterstitial::Close() {
     if (!panel_ || Time::unscaledTime - shownAt_ < closeDelay) return;
     Destroy(panel_.get());

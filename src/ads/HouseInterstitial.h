@@ -36,6 +36,8 @@ public:
     bool showing() const;
     /// Bound to the panel's close button (and the back key): closes it once allowed.
     void Close();
+    /// Drops a waiting request and takes a panel down at once (no close delay).
+    void Dismiss();
 
     void Awake() override;
     /// Reads the stored advertising unit identifiers and logs them once.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ads/HouseInterstitial.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "play/LevelFixture.h"
@@ -19,6 +20,9 @@ protected:
     // One visit's events, times from its load in whole frames (float time grows inexact).
     std::vector<std::string> Visit(int level, Mode mode) {
         events.clear();
+        // The first visit's win asks for an interstitial, which would show as the next
+        // screen opens: carried on purpose, and not part of the play compared here.
+        if (HouseInterstitial::instance) HouseInterstitial::instance->Dismiss();
         Random::Seed(7);  // as --seed does for a run: the stars' bobbing starts at random
         Play(level, mode);
         const double start = Time::time;
