@@ -98,6 +98,13 @@ void HttpGameServices::ReportScore(std::int64_t value, const std::string& board,
     Keep(Http::Send(Post(url_ + "api/v1/scores", body), [done, board, value, debug](const HttpResponse& r) {
         json j = r.ok ? Parse(r) : json();
         bool ok = j.is_object() && j.value("accepted", false);
+        // 403: the server does not know this id and secret (its store was reset). They are
+        // of no more use: forgotten, so the next sign-in registers afresh and the reports
+        // still due go out under the new id.
+        if (r.status == 403) {
+            CPlayerPrefs::DeleteKey(kIdKey);
+            CPlayerPrefs::DeleteKey(kSecretKey);
+        }
         if (debug)
             Log::Info("Leaderboard server: " + board + " " + std::to_string(value) +
                       (ok ? " accepted" : " not accepted (" + (r.ok ? std::string("unexpected answer") : r.error) + ")"));

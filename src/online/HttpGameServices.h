@@ -3,6 +3,8 @@
 // the id and secret in the enciphered preference store; a report is POST
 // /api/v1/scores with them; the screen reads the top of each board and the player's
 // own rank. Every call runs in the background (engine/net) and answers on the main thread.
+// A report refused with 403 (the server no longer knows the player) drops the stored id
+// and secret, so the next sign-in registers again.
 #pragma once
 #include <vector>
 

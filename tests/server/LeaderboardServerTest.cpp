@@ -198,6 +198,20 @@ TEST_F(LeaderboardServerTest, RedisDownThenBackTheGameReportsAgainAndNothingAcce
     lb->UploadScoreToLeaderBoard(7, 1);
     ASSERT_TRUE(frames(settled));
     EXPECT_EQ(Get("api/v1/boards/normal/players/" + id)["value"], 7);
+
+    // The server's store loses the player: the next report is refused, the id and secret
+    // are forgotten, and the next start registers again and sends what is due.
+    redis.Cli("FLUSHALL");
+    lb->UploadScoreToLeaderBoard(7, 1);
+    ASSERT_TRUE(frames([&] { return client()->pending() == 0; }));
+    EXPECT_FALSE(client()->IsSignedIn());
+    EXPECT_EQ(PlayerPrefs::GetInt("ScoreUploaded", 0), 0);
+    DestroyImmediate(lb->gameObject());
+    t.scene().CreateObject("LeaderBoard again")->AddComponent<LeaderBoard>();
+    ASSERT_TRUE(frames(settled));
+    std::string newId = CPlayerPrefs::GetString(HttpGameServices::kIdKey, "");
+    EXPECT_NE(newId, id);
+    EXPECT_EQ(Get("api/v1/boards/normal/players/" + newId)["value"], 7);
     GameServices::Activate(nullptr);
     Settings::Reset();
 }
