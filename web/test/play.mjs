@@ -168,6 +168,9 @@ try {
     requestAnimationFrame(tick);
   }));
   figures.levelFrameIntervalMsMean = frameProfile.reduce((a, b) => a + b, 0) / frameProfile.length;
+  const levelFigures = await tab.waitFor((e) => e.event === "frame_figures" && e.scene === "Level", "the level's frame figures");
+  figures.levelScriptMsMean = levelFigures.scriptMsMean;
+  figures.levelScriptMsP95 = levelFigures.scriptMsP95;
   await tab.swipeWorld([-1.0, 2.6], [1.0, 2.6], 200);
   await tab.waitFor((e) => e.event === "cut", "a cut rope", 5000);
   const won = await tab.waitFor((e) => e.event === "level_won", "level 1 won", 15000);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,7 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void SyncSaveIfChanged();
     void MirrorFirstTouch(InputState& next);
+    void ReportStepTime(double ms);
 
     Application& app_;
     WindowOptions opt_;
@@ -74,6 +76,7 @@ private:
     bool hidden_ = false;
     std::int64_t syncedChanges_ = -1;
     bool touchIsMouse_ = false;  // the first touch is standing in for the left button
+    std::vector<double> stepMs_;  // script time of the one-frame step, this scene's frames
 };
 
 bool Loop::Open() {
@@ -122,7 +125,8 @@ bool Loop::Open() {
         line["event"] = name;
         std::printf("snipsnack event %s\n", line.dump().c_str());
     });
-    app_.sceneLoaded.Add([](const std::string& name, int index) {
+    app_.sceneLoaded.Add([this](const std::string& name, int index) {
+        stepMs_.clear();
         nlohmann::json line{{"event", "scene_loaded"}, {"scene", name}, {"index", index}};
         std::printf("snipsnack event %s\n", line.dump().c_str());
     });
@@ -213,6 +217,25 @@ void Loop::MirrorFirstTouch(InputState& next) {
     }
 }
 
+// Every 120 frames a console line with the frame's script time (the step and the
+// drawing calls, not the browser's own drawing): the figure the browser test reads.
+void Loop::ReportStepTime(double ms) {
+    stepMs_.push_back(ms);
+    if (stepMs_.size() < 120) return;
+    std::vector<double> sorted = stepMs_;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : sorted) sum += v;
+    nlohmann::json line{{"event", "frame_figures"},
+                        {"scene", app_.scene().name()},
+                        {"frames", sorted.size()},
+                        {"scriptMsMean", sum / static_cast<double>(sorted.size())},
+                        {"scriptMsP95", sorted[sorted.size() * 95 / 100]},
+                        {"scriptMsMax", sorted.back()}};
+    std::printf("snipsnack event %s\n", line.dump().c_str());
+    stepMs_.clear();
+}
+
 void Loop::Frame() {
     const double now = emscripten_get_now();
     FollowCanvasSize();
@@ -234,6 +257,7 @@ void Loop::Frame() {
     last_ = now;
     app_.RunFrame(dt);
     SDL_RenderPresent(renderer_);
+    ReportStepTime(emscripten_get_now() - now);
     if (frame_ == 0) {
         const double ms = Time::realtimeSinceStartup() * 1000.0;
         Log::Info("First frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
