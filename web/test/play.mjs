@@ -94,6 +94,19 @@ class Tab {
       await new Promise((r) => setTimeout(r, 50));
     }
   }
+  // Waits `seconds` of the game's clock: animation frames, each counted as the game
+  // counts it (its real length, at most 0.1 s), so a slow or stalled frame waits longer.
+  async waitGame(seconds) {
+    await this.page.evaluate((s) => new Promise((resolve) => {
+      let game = 0, last = performance.now();
+      function tick(now) {
+        game += Math.min(now - last, 100) / 1000;
+        last = now;
+        if (game >= s) resolve(); else requestAnimationFrame(tick);
+      }
+      requestAnimationFrame(tick);
+    }), seconds);
+  }
   sceneLoaded(scene) { return this.waitFor((e) => e.event === "scene_loaded" && e.scene === scene, `scene ${scene}`); }
   async touch(type, points) {
     await this.cdp.send("Input.dispatchTouchEvent", {
@@ -120,7 +133,6 @@ class Tab {
   }
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const figures = {};
 let failed = false;
 const { server, url } = await startServer();
@@ -142,22 +154,22 @@ try {
   await tab.waitForLine((l) => l.includes("snipsnack: first frame"), "first frame");
   figures.pageToFirstFrameMs = Number(/first frame (\d+) ms/.exec(tab.lines.find((l) => l.includes("snipsnack: first frame")))[1]);
   figures.gotoToFirstFrameMs = Date.now() - t0;
-  await sleep(500);
+  await tab.waitGame(0.5);
   await tab.page.screenshot({ path: path.join(outDir, "first.png") });
 
   // The menus, as the desktop's scripted walk does (data/scripts/menu_normal.txt).
   await tab.tap(540, 960);  // first scene: Play
   await tab.sceneLoaded("Home");
-  await sleep(700);
+  await tab.waitGame(1.0);
   await tab.tap(540, 1320);  // Home: Play shows the mode panel
-  await sleep(600);
+  await tab.waitGame(0.8);
   await tab.tap(540, 900);  // mode panel: Normal
   const select = await tab.waitFor((e) => e.event === "level_select", "the level selection");
   if (select.unlocked_level !== 1) throw new Error("a fresh page should have level 1 unlocked only: " + JSON.stringify(select));
-  await sleep(600);
+  await tab.waitGame(0.8);
   await tab.tap(180, 440);  // level 1
   await tab.sceneLoaded("Level");
-  await sleep(1200);
+  await tab.waitGame(1.2);
   await tab.page.screenshot({ path: path.join(outDir, "level1.png") });
 
   // Level 1: one rope; cut it and the candy falls through the three stars.
@@ -175,7 +187,7 @@ try {
   await tab.waitFor((e) => e.event === "cut", "a cut rope", 5000);
   const won = await tab.waitFor((e) => e.event === "level_won", "level 1 won", 15000);
   if (won.level !== 1 || won.stars !== 3) throw new Error("level 1 should be won with 3 stars: " + JSON.stringify(won));
-  await sleep(2500);
+  await tab.waitGame(2.5);
   await tab.page.screenshot({ path: path.join(outDir, "won.png") });
   await tab.waitForLine((l) => l.includes("snipsnack: saved data stored"), "the saved data stored", 10000);
 
@@ -192,17 +204,17 @@ try {
   tab.lines.length = 0;
   await tab.page.reload();
   await tab.sceneLoaded("First");
-  await sleep(500);
+  await tab.waitGame(0.5);
   await tab.tap(540, 960);
   await tab.sceneLoaded("Home");
-  await sleep(700);
+  await tab.waitGame(1.0);
   await tab.tap(540, 1320);
-  await sleep(600);
+  await tab.waitGame(0.8);
   await tab.tap(540, 900);
   const again = await tab.waitFor((e) => e.event === "level_select", "the level selection after the reload");
   if (again.unlocked_level !== 2) throw new Error("after the reload level 2 should be unlocked: " + JSON.stringify(again));
   if (again.total_stars !== 3) throw new Error("after the reload the 3 stars should be kept: " + JSON.stringify(again));
-  await sleep(800);
+  await tab.waitGame(0.8);
   await tab.page.screenshot({ path: path.join(outDir, "select-after-reload.png") });
   console.log("web-test: passed");
 } catch (e) {
