@@ -142,18 +142,26 @@ TEST_F(SelectLevelTest, LevelTwentyOneWaitsForTenStars) {
 }
 
 TEST_F(SelectLevelTest, ALevelTheGameDoesNotHaveYetStaysLocked) {
-    LevelController::SetUnlockLevel(8);
-    LevelController::SetCurrentLevel(5);
+    // The first level without a file, whichever that is as levels are added.
+    int missing = 2;
+    for (char file[32];; ++missing) {
+        std::snprintf(file, sizeof file, "/data/levels/%03d.json", missing);
+        if (!std::filesystem::exists(std::string(SNIP_SOURCE_DIR) + file)) break;
+    }
+    if (missing > 100) GTEST_SKIP() << "every level has its file";
+    int before = missing - 1;
+    LevelController::SetUnlockLevel(missing + 2);
+    LevelController::SetCurrentLevel(before);
     Select(LevelRunMode::Normal);
     MenuFixture::Open("SelectLevel");
-    EXPECT_TRUE(Open(5));
-    EXPECT_FALSE(LevelAt(6).available);
-    EXPECT_FALSE(Open(6));
-    EXPECT_FALSE(Interactable(6));
-    EXPECT_TRUE(LevelAt(6).comingSoon->activeSelf());
-    EXPECT_FALSE(LevelAt(5).comingSoon->activeSelf());
-    LevelAt(6).OnClick();  // even called directly it starts nothing
-    EXPECT_EQ(LevelController::GetCurrentLevel(), 5);
+    EXPECT_TRUE(Open(before));
+    EXPECT_FALSE(LevelAt(missing).available);
+    EXPECT_FALSE(Open(missing));
+    EXPECT_FALSE(Interactable(missing));
+    EXPECT_TRUE(LevelAt(missing).comingSoon->activeSelf());
+    EXPECT_FALSE(LevelAt(before).comingSoon->activeSelf());
+    LevelAt(missing).OnClick();  // even called directly it starts nothing
+    EXPECT_EQ(LevelController::GetCurrentLevel(), before);
     EXPECT_FALSE(ScreenFader::instance->sceneChangePending());
 }
 
