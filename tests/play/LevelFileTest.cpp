@@ -254,7 +254,7 @@ TEST_F(LevelBuildTest, ABrokenLevelIsNotStartedAndLeadsBackToTheSelection) {
         {3, LevelRun::Mode::Normal, content.LevelPath("003") + ": at /ropes/1/anchor: expected [x, y], got 3",
          "SelectLevel"},
         {3, LevelRun::Mode::Time, content.LevelPath("003") + ": at /ropes/1/anchor", "SelectLevel Time"},
-        {7, LevelRun::Mode::Normal, content.LevelPath("007") + ": at /: cannot open the file", "SelectLevel"},
+        {99, LevelRun::Mode::Normal, content.LevelPath("099") + ": at /: cannot open the file", "SelectLevel"},
     };
     for (const auto& c : cases) {
         LogCapture log;

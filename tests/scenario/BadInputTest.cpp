@@ -58,7 +58,7 @@ TEST(BadInput, IsRefusedBeforeAnythingRuns) {
         {"frames with words after", {"--frames", "12x"}, {}, "--frames"},
         {"level beyond 32 bits", {"--level", "2147483648"}, {}, "--level needs a level number from 1 to 100"},
         {"level that wraps to 1", {"--level", "4294967297"}, {}, "--level needs a level number"},
-        {"level that does not exist", {"--level", "7"}, {}, "the game has no level 7"},
+        {"level that does not exist", {"--level", "99"}, {}, "the game has no level 99"},
         {"seed beyond 32 bits", {"--seed", "4294967296"}, {}, "--seed"},
     };
     for (const Case& c : cases) {
