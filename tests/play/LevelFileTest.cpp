@@ -245,6 +245,7 @@ TEST_F(LevelBuildTest, ABrokenLevelIsNotStartedAndLeadsBackToTheSelection) {
     TempContent content("broken_level");
     ASSERT_TRUE(LoadContent(t.app, content.dir()));
     content.WriteLevel("003", Level3(R"({"ropes": [{"anchor": [0, 1]}, {"anchor": 3}]})"));
+    std::filesystem::remove(content.LevelPath("007"));  // a level whose file has gone
     struct Case {
         int level;
         LevelRun::Mode mode;
@@ -254,7 +255,7 @@ TEST_F(LevelBuildTest, ABrokenLevelIsNotStartedAndLeadsBackToTheSelection) {
         {3, LevelRun::Mode::Normal, content.LevelPath("003") + ": at /ropes/1/anchor: expected [x, y], got 3",
          "SelectLevel"},
         {3, LevelRun::Mode::Time, content.LevelPath("003") + ": at /ropes/1/anchor", "SelectLevel Time"},
-        {99, LevelRun::Mode::Normal, content.LevelPath("099") + ": at /: cannot open the file", "SelectLevel"},
+        {7, LevelRun::Mode::Normal, content.LevelPath("007") + ": at /: cannot open the file", "SelectLevel"},
     };
     for (const auto& c : cases) {
         LogCapture log;
