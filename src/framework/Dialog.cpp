@@ -4,7 +4,6 @@
 #include "engine/app/RunEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Codec.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

@@ -5,7 +5,6 @@
 
 #include "engine/app/RunEvents.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Codec.h"
 #include "framework/OkDialog.h"
 #include "framework/YesNoDialog.h"
 

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/data/Codec.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/app/RunEvents.h"
-#include "engine/data/Codec.h"
 #include "play/HomeController.h"
 #include "play/LevelController.h"
 #include "play/StoreManager.h"

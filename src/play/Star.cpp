@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Codec.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/Sound.h"

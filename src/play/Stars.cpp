@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/RunEvents.h"
-#include "engine/data/Codec.h"
 #include "framework/Sound.h"
 #include "play/HomeController.h"
 

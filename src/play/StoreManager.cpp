@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/app/RunEvents.h"
-#include "engine/data/Codec.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "framework/CUtils.h"
 

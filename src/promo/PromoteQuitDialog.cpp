@@ -4,7 +4,6 @@
 #include "engine/app/RunEvents.h"
 #include "engine/app/UrlOpener.h"
 #include "engine/core/Log.h"
-#include "engine/data/Codec.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "framework/Sound.h"

@@ -3,7 +3,6 @@
 #include "engine/app/RunEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/Codec.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
 

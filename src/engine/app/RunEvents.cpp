@@ -19,4 +19,12 @@ void RunEvents::Emit(const std::string& name, const nlohmann::json& fields) {
     if (!s.empty()) s.Raise(name, fields);
 }
 
+void RunEvents::Emit(const std::string& name, std::initializer_list<RunField> fields) {
+    auto& s = stream();
+    if (s.empty()) return;
+    nlohmann::json j = nlohmann::json::object();
+    for (const RunField& f : fields) std::visit([&](const auto& v) { j[f.key] = v; }, f.value);
+    s.Raise(name, j);
+}
+
 }  // namespace snip
