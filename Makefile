@@ -24,6 +24,9 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# Line tables are all the sanitizer reports need, and cost less to compile than full
+# debug information; TEST_DEBUG=-g gives the variables to a debugger.
+TEST_DEBUG ?= -g1
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := Scene Level InputScript Settings StoredValue
@@ -42,7 +45,8 @@ play: build
 
 test: deps
 	@t0=$$(date +%s.%N); \
-	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSNIP_SANITIZE=ON -DSNIP_TESTS=ON $(CMAKE_FLAGS) >/dev/null \
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=$(TEST_DEBUG) \
+	  -DSNIP_SANITIZE=ON -DSNIP_TESTS=ON $(CMAKE_FLAGS) >/dev/null \
 	  && ninja -C build-test -j $(JOBS); rc=$$?; \
 	t1=$$(date +%s.%N); \
 	if [ $$rc -eq 0 ]; then \
