@@ -1,4 +1,5 @@
-// The JSON library, Box2D and SDL stay out of the headers that game code includes:
+// The JSON library, Box2D and SDL stay out of the headers that game code includes
+// (SDL belongs to the platform backends under src/platform):
 // each costs every unit that reaches it seconds of compile time. Headers take
 // engine/data/CodecFwd.h; the full JSON headers are for .cpp files and for the few
 // headers below that exist to bring them.
@@ -47,7 +48,7 @@ std::vector<std::string> MisplacedIncludes(const fs::path& src) {
             bool sdl = line.find("<SDL") != std::string::npos;
             bool allowedJson = !header || std::find(kJsonHeaders.begin(), kJsonHeaders.end(), rel) != kJsonHeaders.end();
             bool allowedBox2d = StartsWith(rel, "engine/physics/") && !header;
-            bool allowedSdl = StartsWith(rel, "platform/sdl/");
+            bool allowedSdl = StartsWith(rel, "platform/");  // the window backends
             if ((json && !allowedJson) || (box2d && !allowedBox2d) || (sdl && !allowedSdl))
                 found.push_back(rel + ": " + line);
         }
