@@ -14,6 +14,7 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -113,6 +114,9 @@ void MainController::Awake() {
                                 std::to_string(page + 1) + ", slot " + std::to_string(slot + 1) + " under '" +
                                 root->gameObject()->name() + "')");
     GameObject* level = root->GetChild(page)->GetChild(slot)->gameObject();
+    if (page < static_cast<int>(pageBackgrounds.size()) && pageBackgrounds[page])
+        if (auto* picture = background ? background->GetComponent<SpriteRenderer>() : nullptr)
+            picture->sprite = pageBackgrounds[page];
     // The level is made from its file now; a broken file leaves it unstarted.
     if (BuildLevels(*level)) level->SetActive(true);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/CodecFwd.h"
+#include "engine/render/Sprite.h"
 #include "framework/BaseController.h"
 
 namespace snip {
@@ -39,6 +40,9 @@ public:
     // Level data.
     Ref<GameObject> mainCamera;
     Ref<GameObject> background;
+    /// The background picture of each level page (page p, 0-based, at index p); a page
+    /// past the end keeps the scene's own picture.
+    std::vector<SpriteRef> pageBackgrounds;
     /// Parent of the level pages: page p (0-based) holds levels 20p + 1 to 20p + 20.
     Ref<Transform> levelsRoot;
     /// Shown when the player's newest level is lost; holds the skip (yes) and retry (no) buttons.

@@ -51,6 +51,7 @@ void RegisterMainControllerType(Registry& r) {
         .Field("music", &BaseController::music)
         .Field("mainCamera", &MainController::mainCamera)
         .Field("background", &MainController::background)
+        .Field("pageBackgrounds", &MainController::pageBackgrounds)
         .Field("levelsRoot", &MainController::levelsRoot)
         .Field("FailedPanel", &MainController::FailedPanel)
         .Field("yesButton", &MainController::yesButton)

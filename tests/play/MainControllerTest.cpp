@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/CPlayerPrefs.h"
@@ -38,6 +39,17 @@ TEST_F(MainControllerTest, ActivatesTheCurrentLevelAndCollectsItsRopes) {
     EXPECT_EQ(mc.status, MainController::Status::Playing);
     EXPECT_FALSE(mc.FailedPanel->activeSelf());
     EXPECT_FALSE(mc.TimeText->gameObject()->activeSelf());  // normal mode
+}
+
+TEST_F(MainControllerTest, EachPageShowsItsOwnBackground) {
+    // Level 21 opens page 2 (the garden); a level with no file yet still gets its page's picture.
+    const std::pair<int, const char*> cases[] = {{1, "bg_kitchen"}, {20, "bg_kitchen"}, {21, "bg_garden"}, {41, "bg_storm"}};
+    for (auto [level, sprite] : cases) {
+        Play(level);
+        auto* picture = controller().background->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(picture && picture->sprite) << "level " << level;
+        EXPECT_EQ(picture->sprite->name, sprite) << "level " << level;
+    }
 }
 
 TEST_F(MainControllerTest, RopeCutLeavesTheListBeforeListenersHear) {
