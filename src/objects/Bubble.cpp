@@ -110,6 +110,10 @@ void Bubble::OnFollowComplete() {
     if (follow_) Tween::Stop(follow_);
     follow_ = 0;
     isFlying = true;
+    // Catching a falling candy is a turn upwards. The sampling sees it only when one of its
+    // samples lands in the first steps of the flight, so a ride would start slowly or at full
+    // speed depending on the frame of the catch; the turn is recorded here instead.
+    if (c->rb && c->rb->velocity().y < 0) changeDirectTime_ = Time::time;
     if (anim_) anim_->SetTrigger("fly");
     rb_->SetIsKinematic(false);
     fj_->connectedBody = c->rb;

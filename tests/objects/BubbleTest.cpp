@@ -92,6 +92,24 @@ TEST_F(BubbleTest, WithoutRopesTheCandyRisesAtFlySpeed) {
     }
 }
 
+// A falling candy caught at any phase of the 0.05 s velocity sampling starts its ride slowly:
+// drops from six heights put the catch on every frame of the sampling cycle.
+TEST_F(BubbleTest, CatchingAFallingCandyIsATurnWhateverTheFrame) {
+    for (int i = 0; i < 6; ++i) {
+        const float y = -0.9f + 0.07f * static_cast<float>(i);
+        SCOPED_TRACE(y);
+        PlayLevel(R"({"level": 1, "creature": [2.0, -3.4], "candy": [0, )" + std::to_string(y) +
+                  R"(], "ropes": [], "objects": [{"template": "Bubble", "position": [0, -2.1]}]})");
+        Bubble* bubble = Bubbles().at(0);
+        while (!bubble->isFlying && LevelTime() < 1.0f) t.Frames(1);
+        ASSERT_TRUE(bubble->isFlying);
+        ASSERT_TRUE(bubble->changeDirectTime());
+        EXPECT_NEAR(*bubble->changeDirectTime(), LevelTime(), 0.02f);  // at the catch, not a sample later
+        RunUntil(LevelTime() + 0.3f);
+        EXPECT_NEAR(Velocity(bubble).y, Bubble::kTurnSlowFactor * bubble->realSpeed, 0.05f * bubble->realSpeed);
+    }
+}
+
 // Rope weight speeds the bubble up; a swipe cut takes the cut rope out of the sum a moment later.
 TEST_F(BubbleTest, RopeWeightRaisesTheSpeedAndACutLowersItAgain) {
     for (int ropes : {1, 2}) {
