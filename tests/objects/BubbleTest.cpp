@@ -104,7 +104,7 @@ TEST_F(BubbleTest, CatchingAFallingCandyIsATurnWhateverTheFrame) {
         while (!bubble->isFlying && LevelTime() < 1.0f) t.Frames(1);
         ASSERT_TRUE(bubble->isFlying);
         ASSERT_TRUE(bubble->changeDirectTime());
-        EXPECT_NEAR(*bubble->changeDirectTime(), LevelTime(), 0.02f);  // at the catch, not a sample later
+        EXPECT_NEAR(*bubble->changeDirectTime(), Time::time, 0.02f);  // at the catch, not a sample later
         RunUntil(LevelTime() + 0.3f);
         EXPECT_NEAR(Velocity(bubble).y, Bubble::kTurnSlowFactor * bubble->realSpeed, 0.05f * bubble->realSpeed);
     }

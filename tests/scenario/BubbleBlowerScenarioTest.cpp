@@ -48,7 +48,7 @@ void PlayFixture(const char* name, const std::string& level, const Attempt& r) {
 // pop it and the candy falls through the last star into the mouth. Unpopped it leaves the top.
 TEST(BubbleBlowerScenario, BubbleRidePoppedOverTheCreature) {
     const std::string level = Fixture("bubble");
-    for (const Attempt& r : {Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\nat 2.9 tap 0 3.3\n", true, 3},
+    for (const Attempt& r : {Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\nat 3.3 tap 0 3.25\n", true, 3},
                          Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\n", false, 0}}) {
         SCOPED_TRACE(r.script);
         PlayFixture("bubble_ride", level, r);
