@@ -95,7 +95,7 @@ web: deps
 web-serve: web
 	scripts/web-serve --port $(WEB_PORT) build-web
 
-web-test: web
+web-test: web build
 	@scripts/web-test build-web
 
 clean:

@@ -190,6 +190,14 @@ try {
   await tab.waitGame(2.5);
   await tab.page.screenshot({ path: path.join(outDir, "won.png") });
   await tab.waitForLine((l) => l.includes("snipsnack: saved data stored"), "the saved data stored", 10000);
+  // The saved-data folder as the page stores it, for the comparison with the desktop's.
+  const saved = await tab.page.evaluate(() => {
+    const dir = "/save/snipsnack";
+    return Module.FS.readdir(dir).filter((n) => n.startsWith("prefs.sqlite3"))
+      .map((n) => ({ name: n, bytes: Array.from(Module.FS.readFile(dir + "/" + n)) }));
+  });
+  mkdirSync(path.join(outDir, "saved"), { recursive: true });
+  for (const f of saved) writeFileSync(path.join(outDir, "saved", f.name), Buffer.from(f.bytes));
 
   // A second tab on the same saved data is refused with a message.
   const second = await Tab.open(context, "second tab");
