@@ -61,21 +61,44 @@ bool Step(Digits& d, int dir) {
     return true;
 }
 
-// The shortest digits that read back as `v` (finite, positive); among several
-// of that length, the closest to `v`. printf gives the nearest p-digit decimal;
-// when that misses the interval reading back as `v` (narrower on one side at a
-// power of two), the only other p-digit candidate is its neighbour across `v`.
+// A p-digit decimal that reads back as `v`, the closest such if there are several.
+// printf gives the nearest p-digit decimal; when that misses the interval reading back
+// as `v` (narrower on one side at a power of two), the only other p-digit candidate
+// is its neighbour across `v`.
+template <typename T>
+bool DigitsOfLength(T v, int p, Digits& out) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", p - 1, static_cast<double>(v));
+    const T back = ReadAs(buf, T{});
+    out = Split(buf);
+    if (back == v) return true;
+    Digits other = out;
+    if (Step(other, back < v ? +1 : -1) && ReadAs(Join(other).c_str(), T{}) == v) {
+        out = other;
+        return true;
+    }
+    return false;
+}
+
+// The shortest digits that read back as `v` (finite, positive). Some p-digit decimal
+// reads back as `v` for every p from the shortest on (append a zero), so the shortest
+// length is found by bisection; `maxDigits` always reads back.
 template <typename T>
 Digits ShortestDigits(T v, int maxDigits) {
-    char buf[64];
-    for (int p = 1;; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*e", p - 1, static_cast<double>(v));
-        const T back = ReadAs(buf, T{});
-        Digits d = Split(buf);
-        if (back == v || p >= maxDigits) return d;
-        Digits other = d;
-        if (Step(other, back < v ? +1 : -1) && ReadAs(Join(other).c_str(), T{}) == v) return other;
+    Digits best;
+    DigitsOfLength(v, maxDigits, best);
+    int lo = 1, hi = maxDigits;  // the answer lies in [lo, hi]; `best` has length hi
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        Digits d;
+        if (DigitsOfLength(v, mid, d)) {
+            hi = mid;
+            best = d;
+        } else {
+            lo = mid + 1;
+        }
     }
+    return best;
 }
 
 template <typename T>
