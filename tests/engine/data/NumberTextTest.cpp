@@ -67,8 +67,12 @@ void ExpectReadsLikeTheLibrary(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), theirs);
     const bool libraryOk = ec == std::errc() && ptr == text.data() + text.size();
     EXPECT_EQ(ok, libraryOk) << '"' << text << '"';
-    if (ok && libraryOk) EXPECT_EQ(Library(mine), Library(theirs)) << '"' << text << '"';
-    if (!ok) EXPECT_EQ(Library(mine), Library(T(-7))) << "changed on failure: " << text;
+    if (ok && libraryOk) {
+        EXPECT_EQ(Library(mine), Library(theirs)) << '"' << text << '"';
+    }
+    if (!ok) {
+        EXPECT_EQ(Library(mine), Library(T(-7))) << "changed on failure: " << text;
+    }
 }
 
 TEST(NumberText, ReadsWholeTextsAsTheLibraryDoes) {
