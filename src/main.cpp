@@ -40,6 +40,8 @@ const char* kUsage =
     "  --watch                 with --level: start the level again whenever its file changes\n"
     "  --input SCRIPT          play an input script (see docs/input-scripts.md)\n"
     "  --seed S                seed the random numbers\n"
+    "  --frame-times FILE      write one line per frame: frame, scene, ms of update, physics,\n"
+    "                          drawing and total (headless and in a window)\n"
     "  --data-dir DIR          where saved data lives\n"
     "  --content DIR           the game's data folder (scenes, templates, art)\n"
     "  --settings FILE         deployment settings instead of data/settings.json (also SNIPSNACK_SETTINGS)\n"
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
         } else if (k == "--seed") {
             if (!value(v) || !ParseInt(v, n, 0, UINT32_MAX)) return Fail("--seed needs a number from 0 to 4294967295");
             a.run.seed = static_cast<uint32_t>(n);
+        } else if (k == "--frame-times") {
+            if (!value(a.run.frameTimes)) return Fail("--frame-times needs a file");
         } else if (k == "--data-dir") {
             if (!value(snip::Paths::saveDir)) return Fail("--data-dir needs a folder");
         } else if (k == "--settings") {
@@ -221,6 +225,7 @@ int main(int argc, char** argv) {
     w.width = a.width;
     w.height = a.height;
     w.earlierLog = std::move(earlierLog);
+    w.frameTimes = a.run.frameTimes;
     w.frames = a.framesGiven ? a.run.frames : (a.screenshot.empty() ? -1 : 120);
 #ifdef __EMSCRIPTEN__
     // The browser calls the frames from here on; main's stack (the app) is kept.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/RunProgram.h"
 
@@ -25,9 +27,10 @@ TEST(MenuRoadScenario, FromTheFirstSceneToLevelTwoOpenInEitherMode) {
     };
     for (Case c : {Case{"normal", "SelectLevel"}, Case{"time", "SelectLevel Time"}}) {
         SCOPED_TRACE(c.mode);
+        std::string dir = FreshDataDir(c.mode);
         auto run = test::RunProgram({"--headless", "--frames", "720", "--scene", "First", "--input",
                                      std::string(SNIP_SOURCE_DIR) + "/data/scripts/menu_" + c.mode + ".txt",
-                                     "--data-dir", FreshDataDir(c.mode)});
+                                     "--data-dir", dir, "--frame-times", dir + "/frames.tsv"});
         ASSERT_EQ(run.exitCode, 0) << run.out;
         std::vector<std::string> scenes;
         for (auto& e : run.Named("scene_loaded")) scenes.push_back(e["scene"]);
@@ -51,6 +54,31 @@ TEST(MenuRoadScenario, FromTheFirstSceneToLevelTwoOpenInEitherMode) {
         auto summary = run.Summary();
         EXPECT_EQ(summary["scene"], "SelectLevel");
         EXPECT_EQ(summary["errors"], 0) << run.out;
+
+        // The frame times: a header, then one line per frame naming the scene the
+        // frame began in, with times that add up.
+        std::ifstream in(dir + "/frames.tsv");
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(line, "# frame\tscene\tupdate_ms\tphysics_ms\tdraw_ms\ttotal_ms");
+        int lines = 0;
+        std::vector<std::string> seen;
+        while (std::getline(in, line)) {
+            std::vector<std::string> cols;
+            std::stringstream ss(line);
+            for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
+            ASSERT_EQ(cols.size(), 6u) << line;
+            ++lines;
+            EXPECT_EQ(std::stoi(cols[0]), lines) << line;
+            if (seen.empty() || seen.back() != cols[1]) seen.push_back(cols[1]);
+            double update = std::stod(cols[2]), physics = std::stod(cols[3]), draw = std::stod(cols[4]),
+                   total = std::stod(cols[5]);
+            EXPECT_EQ(draw, 0) << "nothing is drawn headless: " << line;
+            EXPECT_GE(physics, 0) << line;
+            EXPECT_NEAR(update + physics + draw, total, 0.0025) << line;
+        }
+        EXPECT_EQ(lines, summary["frames"].get<int>());
+        EXPECT_EQ(seen, scenes) << "frames begin in the scenes in the order they were loaded";
     }
 }
 

@@ -13,6 +13,9 @@ namespace snip {
 namespace {
 Application* gApp = nullptr;
 
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
 // After a frame has seen them, presses and releases are history: only held state stays.
 void AgeInput(InputState& in) {
     for (int b = 0; b < 3; ++b) in.mouseDown[b] = in.mouseUp[b] = false;
@@ -40,6 +43,9 @@ Application::~Application() {
 Application* Application::instance() { return gApp; }
 
 void Application::RunFrame(float unscaledDelta) {
+    auto frameStart = Clock::now();
+    timing_ = FrameTiming{};
+    timing_.scene = scene_.name();
     Scene::SetActive(&scene_);
     unscaledDelta = std::max(0.0f, unscaledDelta);
     ++Time::frameCount;
@@ -60,6 +66,7 @@ void Application::RunFrame(float unscaledDelta) {
     double frameEnd = TimeClock::scaled + scaled;
     fixedAccumulator_ += scaled;
     const double fixedDt = Time::fixedDeltaTime;
+    auto physicsStart = Clock::now();
     while (fixedAccumulator_ + 1e-9 >= fixedDt) {
         fixedAccumulator_ -= fixedDt;
         Time::inFixedStep = true;
@@ -69,6 +76,7 @@ void Application::RunFrame(float unscaledDelta) {
         for (auto& hook : fixedStepHooks) hook(Time::fixedDeltaTime);
         Time::inFixedStep = false;
     }
+    timing_.physicsMs = MsSince(physicsStart);
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
     Time::deltaTime = scaled;
     TimeClock::scaled = frameEnd;
@@ -90,10 +98,15 @@ void Application::RunFrame(float unscaledDelta) {
     scene_.RunLateUpdate();
 
     // 7. Draw.
-    if (drawHook) drawHook();
+    if (drawHook) {
+        auto drawStart = Clock::now();
+        drawHook();
+        timing_.drawMs = MsSince(drawStart);
+    }
 
     // 8. End of frame.
     EndOfFrame();
+    timing_.totalMs = MsSince(frameStart);
 }
 
 void Application::EndOfFrame() {
@@ -141,6 +154,7 @@ bool Application::LoadSceneNow(const std::string& name) {
                    ListName(sceneList_.get()));
         return false;
     }
+    auto loadStart = Clock::now();
     std::vector<GameObject*> old(scene_.roots().begin(), scene_.roots().end());
     std::vector<GameObject*> roots;
     try {
@@ -155,6 +169,7 @@ bool Application::LoadSceneNow(const std::string& name) {
     scene_.SetIdentity(name, *index);
     for (GameObject* r : roots) scene_.Activate(r);
     sceneLoaded.RaiseEach([](auto&& f) { Dispatch(nullptr, "sceneLoaded", f); }, name, *index);
+    Log::Info("Scene '" + name + "' loaded in " + std::to_string(static_cast<int>(MsSince(loadStart) + 0.5)) + " ms");
     return true;
 }
 

@@ -14,6 +14,7 @@
 //  7. draw (the backend's draw hook; nothing when headless)
 //  8. end of frame: deferred destroys, then a requested scene load
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,20 @@
 namespace snip {
 
 class SceneList;
+
+/// Where the wall time of one frame went, in milliseconds.
+struct FrameTiming {
+    /// The scene the frame began in.
+    std::string scene;
+    /// Fixed steps: FixedUpdate, the physics step and its contact callbacks.
+    double physicsMs = 0;
+    /// The backend's draw hook.
+    double drawMs = 0;
+    /// The whole frame, a scene load at its end included.
+    double totalMs = 0;
+    /// Everything but physics and drawing: starts, updates, routines, destroys, scene loads.
+    double updateMs() const { return totalMs - physicsMs - drawMs; }
+};
 
 class Application {
 public:
@@ -42,6 +57,9 @@ public:
     /// Runs one frame that lasted `unscaledDelta` seconds of wall time. Headless
     /// runs pass 1/60 so that a run repeats exactly.
     void RunFrame(float unscaledDelta);
+
+    /// Where the time of the last RunFrame went.
+    const FrameTiming& lastFrameTiming() const { return timing_; }
 
     /// Input gathered for the next frame (backends write here).
     InputState& nextInput() { return nextInput_; }
@@ -83,6 +101,7 @@ public:
 private:
     void EndOfFrame();
     Scene scene_;
+    FrameTiming timing_;
     InputState nextInput_;
     double fixedAccumulator_ = 0;
     std::shared_ptr<SceneList> sceneList_;

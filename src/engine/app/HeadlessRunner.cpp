@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/FrameTimeLog.h"
 #include "engine/app/RunEvents.h"
 #include "engine/app/SceneList.h"
 #include "engine/audio/AudioBackend.h"
@@ -30,6 +31,11 @@ std::vector<std::function<void(Application&)>>& HeadlessRunner::beforeStart() {
 
 int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostream& out) {
     using nlohmann::json;
+    FrameTimeLog frameTimes;
+    if (!opt.frameTimes.empty() && !frameTimes.Open(opt.frameTimes)) {
+        Log::Error("Cannot write the frame times to " + opt.frameTimes);
+        return 1;
+    }
     auto emit = [&out](const std::string& name, const json& fields) {
         nlohmann::ordered_json line;  // frame, t and event lead every line
         line["frame"] = Time::frameCount;
@@ -111,6 +117,7 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         app.RunFrame(1.0f / 60.0f);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++frames;
+        frameTimes.Record(Time::frameCount, app.lastFrameTiming());
         if (opt.stopOnQuit && app.quitRequested()) break;
     }
     // Frames run far faster than real time here; requests still in flight (a score

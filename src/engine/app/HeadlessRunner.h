@@ -32,6 +32,8 @@ struct HeadlessOptions {
     /// Warnings and errors logged before the run (opening the saved data): printed as
     /// the first log events and counted in the summary.
     std::vector<LogCapture::Line> earlierLog;
+    /// Write one line of frame times per frame to this file (see FrameTimeLog); empty: none.
+    std::string frameTimes;
 };
 
 class HeadlessRunner {
@@ -42,7 +44,8 @@ public:
     static std::vector<std::function<void(Application&)>>& beforeStart();
 
     /// Loads the scene and runs the frames. Returns the exit status: 0 when the run
-    /// finished, 2 when the first scene could not be loaded.
+    /// finished, 2 when the first scene could not be loaded, 1 when the frame times
+    /// file cannot be written.
     static int Run(Application& app, const HeadlessOptions& options, std::ostream& out);
 };
 

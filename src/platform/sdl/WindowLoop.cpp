@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/FrameTimeLog.h"
 #include "engine/app/Paths.h"
 #include "engine/app/SceneList.h"
 #include "engine/app/UrlOpener.h"
@@ -308,6 +309,11 @@ void Loop::CapFrameRate(Uint64 frameStart) {
 }
 
 int Loop::Run() {
+    FrameTimeLog frameTimes;
+    if (!opt_.frameTimes.empty() && !frameTimes.Open(opt_.frameTimes)) {
+        std::fprintf(stderr, "snipsnack: cannot write the frame times to %s\n", opt_.frameTimes.c_str());
+        return 1;
+    }
     if (!Open()) return 3;
     if (opt_.seed) Random::Seed(*opt_.seed);
     std::string first = opt_.scene;
@@ -375,7 +381,11 @@ int Loop::Run() {
                 return 1;
             }
         }
+        Uint64 presentStart = SDL_GetPerformanceCounter();
         SDL_RenderPresent(renderer_);
+        // Without vsync the present is drawing work (the copy to the screen); with it, mostly waiting.
+        double presentMs = vsync_ ? 0.0 : static_cast<double>(SDL_GetPerformanceCounter() - presentStart) * 1000.0 / static_cast<double>(freq);
+        frameTimes.Record(Time::frameCount, app_.lastFrameTiming(), presentMs);
         if (frame == 0) {
             bench.firstFrame = Time::realtimeSinceStartup();
             Log::Info("First frame drawn " + std::to_string(static_cast<int>(bench.firstFrame * 1000)) + " ms after start");

@@ -31,12 +31,14 @@ struct WindowOptions {
     int width = 0, height = 0;
     /// Lines logged before the window opened (opening the saved data); they lead the log file.
     std::vector<LogCapture::Line> earlierLog;
+    /// Write one line of frame times per frame to this file (see FrameTimeLog); empty: none.
+    std::string frameTimes;
 };
 
 class WindowLoop {
 public:
     /// Runs until the game quits (or the frames or screenshot are done). Returns the
-    /// exit status: 0; 1 when a screenshot could not be written; 2 when the first
+    /// exit status: 0; 1 when a screenshot or the frame times could not be written; 2 when the first
     /// scene could not be loaded; 3 when there is no display to open a window on.
     static int Run(Application& app, const WindowOptions& options);
 };
