@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <unordered_map>
@@ -104,6 +105,13 @@ void Materials::Define(MaterialRef m) {
     auto& t = Table();
     t.placeholders.erase(m->name);
     t.known[m->name] = std::move(m);
+}
+
+std::vector<MaterialRef> Materials::All() {
+    std::vector<MaterialRef> out;
+    for (auto& [name, m] : Table().known) out.push_back(m);
+    std::sort(out.begin(), out.end(), [](const MaterialRef& a, const MaterialRef& b) { return a->name < b->name; });
+    return out;
 }
 
 void Materials::Clear() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/data/CodecFwd.h"
@@ -56,6 +57,8 @@ public:
     static bool Has(const std::string& name);
     static void Define(MaterialRef m);
     static void Clear();
+    /// Every material of the table, by name (placeholders left out).
+    static std::vector<MaterialRef> All();
     /// Reads one material description (the value of a table entry) at the context's path.
     static MaterialRef Read(const std::string& name, const Json& j, ReadContext& ctx);
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <fstream>
 #include <unordered_map>
 
@@ -88,6 +89,13 @@ void Sprites::Define(Sprite s) {
     std::string name = s.name;
     t.placeholders.erase(name);
     t.known[name] = std::make_shared<const Sprite>(std::move(s));
+}
+
+std::vector<SpriteRef> Sprites::All() {
+    std::vector<SpriteRef> out;
+    for (auto& [name, s] : Table().known) out.push_back(s);
+    std::sort(out.begin(), out.end(), [](const SpriteRef& a, const SpriteRef& b) { return a->name < b->name; });
+    return out;
 }
 
 void Sprites::Clear() {

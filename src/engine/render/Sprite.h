@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/data/CodecFwd.h"
@@ -30,6 +31,8 @@ public:
     static bool Has(const std::string& name);
     static void Define(Sprite s);
     static void Clear();
+    /// Every known sprite, by name (placeholders left out).
+    static std::vector<SpriteRef> All();
 };
 
 template <>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -72,7 +73,38 @@ SDL_Texture* SceneDrawer::MaterialTexture(const Material* m) {
                          static_cast<int>(std::ceil(h * displayScale_)));
 }
 
+void SceneDrawer::PrefetchArt(float gameHeight, const std::vector<std::string>& first) {
+    float ppu = gameHeight / 10.0f;  // as DrawWorld computes it for the 10-unit-high camera
+    auto want = [&](const Sprite& s) {
+        if (s.file.empty()) return;
+        textures_.Prefetch(s.file, static_cast<int>(std::ceil(s.size.x * ppu)), static_cast<int>(std::ceil(s.size.y * ppu)));
+    };
+    for (const std::string& name : first)
+        if (Sprites::Has(name)) want(*Sprites::Get(name));
+    for (const SpriteRef& s : Sprites::All()) want(*s);
+    float scale = std::max(0.01f, gameHeight / Letterbox::kDesignHeight);
+    for (const MaterialRef& m : Materials::All()) {
+        int w = 0, h = 0;
+        if (m->mainTexture.empty() || !textures_.NaturalSize(m->mainTexture, w, h)) continue;
+        textures_.Prefetch(m->mainTexture, static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)));
+    }
+}
+
+std::vector<std::string> SceneDrawer::SpritesNamedIn(const std::string& text) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (size_t at = text.find('"'); at != std::string::npos;) {
+        size_t end = text.find('"', at + 1);
+        if (end == std::string::npos) break;
+        std::string word = text.substr(at + 1, end - at - 1);
+        if (!word.empty() && word.size() < 64 && Sprites::Has(word) && seen.insert(word).second) out.push_back(word);
+        at = text.find('"', end + 1);
+    }
+    return out;
+}
+
 void SceneDrawer::Draw(Scene& scene) {
+    textures_.BeginFrame();
     batch_.ResetStats();
     stats_ = {};
     PixelRect game = Camera::screenRect();

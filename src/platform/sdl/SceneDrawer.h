@@ -42,6 +42,13 @@ public:
     /// Unknown names draw after the known ones, by name.
     void SetSortingLayers(std::vector<std::string> layers);
 
+    /// Asks the texture cache for every sprite and material picture ahead, at the
+    /// size it is drawn at in a game area `gameHeight` pixels high (10 world units,
+    /// 1920 design pixels): the sprites named in `first` first, then the rest by name.
+    void PrefetchArt(float gameHeight, const std::vector<std::string>& first = {});
+    /// The sprite names that occur as quoted strings in a text (a scene file), in order, once each.
+    static std::vector<std::string> SpritesNamedIn(const std::string& text);
+
     /// Clears the drawable and draws the scene into the game area (Camera::screenRect()).
     /// Does not present.
     void Draw(Scene& scene);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -31,17 +34,97 @@ bool EndsWith(const std::string& s, const char* tail) {
     if (s.size() < t.size()) return false;
     return std::equal(t.rbegin(), t.rend(), s.rbegin(), [](char a, char b) { return a == std::tolower(b); });
 }
+
+// A length in user units ("240", "240px", "153.6"); false for other units.
+bool ParseLength(const std::string& v, double& out) {
+    const char* p = v.c_str();
+    char* end = nullptr;
+    out = std::strtod(p, &end);
+    if (end == p || !(out > 0)) return false;
+    std::string unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+    return unit.empty() || unit == "px";
+}
+
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string artFolder)
-    : renderer_(renderer), folder_(std::move(artFolder)) {}
+bool TextureCache::SvgHeaderSize(const std::string& text, int& w, int& h) {
+    size_t at = 0;
+    for (;;) {
+        at = text.find("<svg", at);
+        if (at == std::string::npos) return false;
+        char next = at + 4 < text.size() ? text[at + 4] : '\0';
+        if (std::isspace(static_cast<unsigned char>(next)) || next == '>') break;
+        at += 4;
+    }
+    size_t close = text.find('>', at);
+    if (close == std::string::npos) return false;
+    std::map<std::string, std::string> attrs;
+    size_t i = at + 4;
+    while (i < close) {
+        while (i < close && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        size_t nameStart = i;
+        while (i < close && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        std::string name = text.substr(nameStart, i - nameStart);
+        while (i < close && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= close || text[i] != '=') {
+            if (name.empty()) ++i;
+            continue;
+        }
+        ++i;
+        while (i < close && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= close || (text[i] != '"' && text[i] != '\'')) return false;
+        char quote = text[i++];
+        size_t valueEnd = text.find(quote, i);
+        if (valueEnd == std::string::npos || valueEnd > close) return false;
+        attrs[name] = text.substr(i, valueEnd - i);
+        i = valueEnd + 1;
+    }
+    double fw = 0, fh = 0;
+    bool haveW = attrs.count("width") && ParseLength(attrs["width"], fw);
+    bool haveH = attrs.count("height") && ParseLength(attrs["height"], fh);
+    if (attrs.count("width") && !haveW) return false;
+    if (attrs.count("height") && !haveH) return false;
+    if (!haveW || !haveH) {
+        auto vb = attrs.find("viewBox");
+        if (vb == attrs.end()) return false;
+        double x, y, vw, vh;
+        std::string s = vb->second;
+        std::replace(s.begin(), s.end(), ',', ' ');
+        std::istringstream nums(s);
+        if (!(nums >> x >> y >> vw >> vh) || !(vw > 0) || !(vh > 0)) return false;
+        if (!haveW) fw = vw;
+        if (!haveH) fh = vh;
+    }
+    w = static_cast<int>(std::ceil(fw));
+    h = static_cast<int>(std::ceil(fh));
+    return w > 0 && h > 0;
+}
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string artFolder, int workers)
+    : renderer_(renderer), folder_(std::move(artFolder)) {
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    for (auto& [key, job] : pending_)
+        if (job->surface) SDL_FreeSurface(job->surface);
+    pending_.clear();
+    Clear();
+}
 
 void TextureCache::Clear() {
     for (auto& [key, e] : textures_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     textures_.clear();
+    bytes_ = 0;
 }
 
 std::string TextureCache::PathOf(const std::string& file) const {
@@ -61,23 +144,28 @@ TextureCache::Source& TextureCache::SourceOf(const std::string& file) {
     }
     std::ostringstream buf;
     buf << in.rdbuf();
-    s.bytes = buf.str();
+    auto bytes = std::make_shared<std::string>(buf.str());
     s.svg = EndsWith(file, ".svg");
-    // Load once at the natural size: it checks the file and gives its proportions.
-    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    // The size is in an SVG's header: no need to rasterise it to learn it.
+    if (s.svg && SvgHeaderSize(*bytes, s.width, s.height)) {
+        s.bytes = bytes;
+        s.ok = true;
+        return s;
+    }
+    // Otherwise load once at the natural size: it checks the file and gives its proportions.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     SDL_Surface* surf = s.svg ? LoadSvg(rw) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!surf || surf->w <= 0 || surf->h <= 0) {
         Log::Warning("Art file could not be read: " + path + " (" + IMG_GetError() + "); a magenta placeholder is drawn");
         if (surf) SDL_FreeSurface(surf);
-        s.bytes.clear();
         return s;
     }
     s.width = surf->w;
     s.height = surf->h;
     s.ok = true;
     SDL_FreeSurface(surf);
-    if (!s.svg) s.bytes.clear();  // bitmaps are made once, at their own size
+    if (s.svg) s.bytes = bytes;  // bitmaps are made once, at their own size
     return s;
 }
 
@@ -88,10 +176,10 @@ bool TextureCache::NaturalSize(const std::string& file, int& w, int& h) {
     return s.ok;
 }
 
-SDL_Texture* TextureCache::Make(const std::string& file, Source& src, int w, int h) {
+SDL_Surface* TextureCache::Rasterise(const std::string& file, Source& src, int w, int h) {
     SDL_Surface* surf = nullptr;
     if (src.svg) {
-        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes->data(), static_cast<int>(src.bytes->size()));
         surf = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     } else {
@@ -100,15 +188,59 @@ SDL_Texture* TextureCache::Make(const std::string& file, Source& src, int w, int
     if (!surf) {
         Log::Warning("Art file could not be rasterised: " + PathOf(file) + " (" + IMG_GetError() + ")");
         src.ok = false;
-        return nullptr;
     }
+    return surf;
+}
+
+SDL_Texture* TextureCache::Upload(const Key& key, SDL_Surface* surf) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    int w = surf->w, h = surf->h;
     SDL_FreeSurface(surf);
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    Entry e{tex, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, frame_};
+    bytes_ += e.bytes;
+    textures_[key] = e;
     return tex;
+}
+
+// A texture of the file within a pixel or two (1 %) of w x h on both sides: drawn
+// at that size, the difference does not show, and it saves a rasterisation.
+TextureCache::Entry* TextureCache::Near(const std::string& file, int w, int h) {
+    auto close = [](int a, int b) { return std::abs(a - b) <= std::max(2, b / 100); };
+    for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file; ++it)
+        if (close(std::get<1>(it->first), w) && close(std::get<2>(it->first), h)) return &it->second;
+    return nullptr;
+}
+
+// The texture of a prefetched key now: waits for a worker that has begun it, or
+// rasterises it here when it is still queued.
+SDL_Texture* TextureCache::FinishPending(const Key& key) {
+    auto it = pending_.find(key);
+    if (it == pending_.end()) return nullptr;
+    std::shared_ptr<Job> job = it->second;
+    pending_.erase(it);
+    bool mine = false;
+    {
+        std::unique_lock lock(mutex_);
+        if (!job->started) {
+            job->started = mine = true;
+            std::erase(queue_, job);
+        } else {
+            finished_.wait(lock, [&] { return job->done; });
+        }
+    }
+    Source& src = SourceOf(std::get<0>(key));
+    SDL_Surface* surf = job->surface;
+    if (mine) {
+        ++madeOnDemand_;
+        surf = Rasterise(std::get<0>(key), src, std::get<1>(key), std::get<2>(key));
+    } else if (!surf) {
+        Log::Warning("Art file could not be rasterised: " + PathOf(std::get<0>(key)) + " (" + job->error + ")");
+        src.ok = false;
+    }
+    return surf ? Upload(key, surf) : nullptr;
 }
 
 SDL_Texture* TextureCache::Get(const std::string& file, int w, int h) {
@@ -121,27 +253,102 @@ SDL_Texture* TextureCache::Get(const std::string& file, int w, int h) {
         w = std::clamp(w, 1, kMaxSide);
         h = std::clamp(h, 1, kMaxSide);
     }
-    auto key = std::make_tuple(file, w, h);
+    Key key{file, w, h};
     auto it = textures_.find(key);
-    if (it == textures_.end()) {
-        SDL_Texture* tex = Make(file, src, w, h);
+    Entry* e = it != textures_.end() ? &it->second : (src.svg ? Near(file, w, h) : nullptr);
+    if (!e) {
+        SDL_Texture* tex = FinishPending(key);
+        if (!tex && src.ok && !textures_.count(key)) {
+            SDL_Surface* surf = Rasterise(file, src, w, h);
+            if (!surf) return nullptr;
+            ++madeOnDemand_;
+            tex = Upload(key, surf);
+        }
         if (!tex) return nullptr;
-        it = textures_.emplace(key, Entry{tex, frame_}).first;
+        e = &textures_[key];
     }
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+    e->lastUsed = frame_;
+    return e->texture;
 }
 
-void TextureCache::EndFrame(int keepFrames) {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+void TextureCache::Prefetch(const std::string& file, int w, int h) {
+    if (file.empty()) return;
+    Source& src = SourceOf(file);
+    if (!src.ok || !src.svg || workers_.empty()) return;
+    w = std::clamp(w, 1, kMaxSide);
+    h = std::clamp(h, 1, kMaxSide);
+    Key key{file, w, h};
+    if (textures_.count(key) || pending_.count(key) || Near(file, w, h)) return;
+    auto job = std::make_shared<Job>();
+    job->key = key;
+    job->bytes = src.bytes;
+    pending_[key] = job;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(job);
+    }
+    wake_.notify_one();
+}
+
+void TextureCache::Work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            job = queue_.front();
+            queue_.pop_front();
+            job->started = true;
         }
+        SDL_RWops* rw = SDL_RWFromConstMem(job->bytes->data(), static_cast<int>(job->bytes->size()));
+        SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, std::get<1>(job->key), std::get<2>(job->key));
+        SDL_RWclose(rw);
+        std::string error = surf ? "" : IMG_GetError();
+        {
+            std::lock_guard lock(mutex_);
+            job->surface = surf;
+            job->error = std::move(error);
+            job->done = true;
+        }
+        finished_.notify_all();
+    }
+}
+
+void TextureCache::BeginFrame(double budgetMs) {
+    if (pending_.empty()) return;
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<Job>> ready;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [key, job] : pending_)
+            if (job->done) ready.push_back(job);
+    }
+    for (auto& job : ready) {
+        pending_.erase(job->key);
+        if (job->surface) {
+            Upload(job->key, job->surface);
+        } else {
+            Source& src = SourceOf(std::get<0>(job->key));
+            Log::Warning("Art file could not be rasterised: " + PathOf(std::get<0>(job->key)) + " (" + job->error + ")");
+            src.ok = false;
+        }
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (ms >= budgetMs) break;
+    }
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    if (bytes_ <= budget_) return;
+    std::vector<std::map<Key, Entry>::iterator> byAge;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : byAge) {
+        if (bytes_ <= budget_ || it->second.lastUsed >= frame_ - 1) break;  // never what this frame drew
+        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        textures_.erase(it);
     }
 }
 

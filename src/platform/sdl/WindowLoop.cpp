@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,7 @@ private:
     void ToggleFullscreen();
     void SetPaused(bool paused);
     void CapFrameRate(Uint64 frameStart);
+    void PrefetchArt();
 
     Application& app_;
     const WindowOptions& opt_;
@@ -151,6 +153,7 @@ private:
     bool paused_ = false;
     bool minimised_ = false;
     bool sdlStarted_ = false;
+    std::string firstScene_;
 };
 
 bool Loop::Open() {
@@ -217,6 +220,7 @@ bool Loop::Open() {
 
     drawer_ = std::make_unique<SceneDrawer>(renderer_, Paths::content + "/art");
     drawer_->SetSortingLayers(SortingLayersFromSettings());
+    PrefetchArt();
     if (hidden_) {
         Audio::SetBackend(std::make_unique<HeadlessAudioBackend>());
     } else {
@@ -228,6 +232,20 @@ bool Loop::Open() {
     app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
     Layout();
     return true;
+}
+
+// Every picture of the game is rasterised by the texture cache's workers while the
+// sound device opens and the first scenes show: the first scene's own first.
+void Loop::PrefetchArt() {
+    std::vector<std::string> first;
+    if (app_.sceneList() && app_.sceneList()->IndexOf(firstScene_)) {
+        std::ifstream in(app_.sceneList()->FileOf(firstScene_));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        first = SceneDrawer::SpritesNamedIn(text);
+    }
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    drawer_->PrefetchArt(Letterbox::Fit(dw, dh).height, first);
 }
 
 void Loop::Close() {
@@ -314,10 +332,11 @@ int Loop::Run() {
         std::fprintf(stderr, "snipsnack: cannot write the frame times to %s\n", opt_.frameTimes.c_str());
         return 1;
     }
-    if (!Open()) return 3;
-    if (opt_.seed) Random::Seed(*opt_.seed);
     std::string first = opt_.scene;
     if (first.empty() && app_.sceneList()) first = app_.sceneList()->NameOf(0).value_or("");
+    firstScene_ = first;
+    if (!Open()) return 3;
+    if (opt_.seed) Random::Seed(*opt_.seed);
     if (first.empty() || !app_.LoadSceneNow(first)) {
         if (first.empty()) Log::Error("No scene to load: the scene list is empty");
         return 2;
