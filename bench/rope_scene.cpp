@@ -13,13 +13,16 @@
 //       Google Benchmark cases: 4 and 16 ropes, taut / slack / 1.5 m slack,
 //       the engine's step settings and plain 1 x 8/3.
 //   bench_rope_scene --case [--spacing auto|S] [--step engine|SxV/P] [--no-distance]
-//                    [--candy-density D] [--swing]
+//                    [--candy-density D] [--tethers N] [--swing]
 //       One case the way the peers' script runs it beside them
 //       (rope_bench.js --extra "ours=..."): ROPE_BENCH_ROPES, ROPE_BENCH_WARMUP
 //       and ROPE_BENCH_STEPS from the environment (default 4, 600, 6000); prints
 //       us_per_step=, excess_sag_mm=, max_gap_mm= and more figures, one a line.
-//       --swing releases one candy on one rope 30 degrees out and prints its
-//       swing period against the rigid pendulum's.
+//       --tethers N holds every N-th link (and the last) within its chain
+//       length of the anchor by a max-distance joint (long-range tethers).
+//       --swing releases one candy on one rope 30 degrees out (capped at the
+//       chain length + 0.15 unless --no-distance) and prints its swing period
+//       against the rigid pendulum's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,7 +56,17 @@ struct SceneOptions {
     float spacing = 0.2f;  // <= 0: taut (anchor distance / 26)
     bool distance = true;
     float candyDensity = 1;
+    int tethers = 0;  // > 0: every n-th link (and the last) held within its chain length of the anchor
 };
+
+// A long-range tether: `link` at most `length` from the anchor body.
+void Tether(GameObject* link, Rigidbody2D* anchor, float length) {
+    auto* dj = link->AddComponent<DistanceJoint2D>();
+    dj->connectedBody = anchor;
+    dj->autoConfigureDistance = false;
+    dj->maxDistanceOnly = true;
+    dj->distance = length;
+}
 
 struct Rope {
     Vec2 anchor;
@@ -123,7 +136,7 @@ HingeJoint2D* Hinge(GameObject* on, Rigidbody2D* to, Vec2 local, Vec2 connectedL
 }
 
 // One rope of 26 links from `a` to the candy, on the reference path.
-Rope BuildRope(Scene& scene, Vec2 a, GameObject* candy, float spacing, float bow, bool distance) {
+Rope BuildRope(Scene& scene, Vec2 a, GameObject* candy, float spacing, float bow, bool distance, int tethers) {
     Rope r;
     r.anchor = a;
     Vec2 c = candy->transform()->position().xy();
@@ -141,6 +154,8 @@ Rope BuildRope(Scene& scene, Vec2 a, GameObject* candy, float spacing, float bow
     for (int k = 0; k < kLinks; ++k) {
         GameObject* link = Ball(scene, "chain", m[k], 0.05f, 1);
         r.hinges.push_back(Hinge(link, prev->GetComponent<Rigidbody2D>(), h[k] - m[k], h[k] - prevAt));
+        if (tethers > 0 && ((k + 1) % tethers == 0 || k == kLinks - 1))
+            Tether(link, anchor->GetComponent<Rigidbody2D>(), (k + 0.5f) * s);
         prev = link;
         prevAt = m[k];
     }
@@ -163,7 +178,7 @@ std::vector<Group> BuildScene(Scene& scene, int ropes, const SceneOptions& o) {
         gr.start = {float((g - (groups - 1) / 2.0) * 6.0), 0};
         gr.candy = Ball(scene, "candy", gr.start, 0.3f, o.candyDensity);
         for (float dx : {-1.5f, -0.5f, 0.5f, 1.5f})
-            gr.ropes.push_back(BuildRope(scene, gr.start + Vec2{dx, kAnchorY}, gr.candy, o.spacing, dx, o.distance));
+            gr.ropes.push_back(BuildRope(scene, gr.start + Vec2{dx, kAnchorY}, gr.candy, o.spacing, dx, o.distance, o.tethers));
         out.push_back(std::move(gr));
     }
     return out;
@@ -277,7 +292,8 @@ bool ParseStep(const std::string& s, StepSettings& out) {
 // the rest point, released with the rope straight 30 degrees out. The period is
 // timed over the first full swings (upward crossings of the anchor's vertical)
 // against the rigid compound pendulum of the same masses.
-int RunSwing(StepSettings step, float candyDensity) {
+int RunSwing(StepSettings step, const SceneOptions& o) {
+    float candyDensity = o.candyDensity;
     PrepareWorld(step);
     Scene scene;
     Scene::SetActive(&scene);
@@ -296,11 +312,20 @@ int RunSwing(StepSettings step, float candyDensity) {
         Vec2 m = a + dir * ((k + 0.5f) * s), h = a + dir * (k * s);
         GameObject* link = Ball(scene, "chain", m, 0.05f, 1);
         hinges.push_back(Hinge(link, prev->GetComponent<Rigidbody2D>(), h - m, h - prevAt));
+        if (o.tethers > 0 && ((k + 1) % o.tethers == 0 || k == kLinks - 1))
+            Tether(link, anchor->GetComponent<Rigidbody2D>(), (k + 0.5f) * s);
         prev = link;
         prevAt = m;
     }
     Vec2 end = a + dir * length;
     hinges.push_back(Hinge(prev, candy->GetComponent<Rigidbody2D>(), end - prevAt, Vec2{}));
+    if (o.distance) {  // the candy's cap, as a level's rope has it: chain length + 0.15
+        auto* dj = candy->AddComponent<DistanceJoint2D>();
+        dj->connectedBody = anchor->GetComponent<Rigidbody2D>();
+        dj->autoConfigureDistance = false;
+        dj->maxDistanceOnly = true;
+        dj->distance = length + kCapExtra;
+    }
 
     // Rigid compound pendulum about the anchor: T = 2 pi sqrt(I / (m g d)).
     double mLink = kPiD * 0.05 * 0.05, mCandy = kPiD * 0.3 * 0.3 * candyDensity;
@@ -361,6 +386,8 @@ int RunCase(int argc, char** argv) {
                 std::fprintf(stderr, "bench_rope_scene: --candy-density needs a positive number\n");
                 return 64;
             }
+        } else if (k == "--tethers") {
+            o.tethers = std::atoi(next().c_str());
         } else if (k == "--swing") {
             swing = true;
         } else {
@@ -368,7 +395,7 @@ int RunCase(int argc, char** argv) {
             return 64;
         }
     }
-    if (swing) return RunSwing(step, o.candyDensity);
+    if (swing) return RunSwing(step, o);
     int ropes = EnvInt("ROPE_BENCH_ROPES", 4), warmup = EnvInt("ROPE_BENCH_WARMUP", 600),
         steps = std::max(1, EnvInt("ROPE_BENCH_STEPS", 6000));
     if (ropes < 4 || ropes % 4) {

@@ -14,6 +14,7 @@
 #include "engine/app/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "framework/Helper.h"
 #include "game/GameSetup.h"
 #include "game/LevelRun.h"
 #include "game/LevelWatch.h"
@@ -198,6 +199,10 @@ int main(int argc, char** argv) {
         if (!a.headless) return 2;
     }
     snip::ApplyGameSettings();
+    snip::InstallGameSystems(app);
+    struct StopKeyWorker {
+        ~StopKeyWorker() { snip::Helper::StopPrefetch(); }
+    } stopKeyWorker;
 
     if (a.watch) snip::LevelWatch::Install(app);
     auto mode = *snip::LevelRun::ParseMode(a.mode);

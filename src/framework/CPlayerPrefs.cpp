@@ -134,6 +134,16 @@ void CPlayerPrefs::Written(const std::string& k) { Reported().erase(k); }
 
 // --- platform store --------------------------------------------------------------------------
 
+void CPlayerPrefs::PrefetchKeys(const std::vector<std::string>& keys) {
+    std::vector<std::string> stored, absent;
+    for (const std::string& key : keys) {
+        std::string k = hashedKey(key);
+        (PlayerPrefs::HasKey(k) ? stored : absent).push_back(getEncryptionPassword(k));
+    }
+    stored.insert(stored.end(), absent.begin(), absent.end());
+    Helper::PrefetchCiphers(std::move(stored));
+}
+
 bool CPlayerPrefs::HasKey(const std::string& key) { return PlayerPrefs::HasKey(hashedKey(key)); }
 void CPlayerPrefs::DeleteKey(const std::string& key) {
     Written(hashedKey(key));

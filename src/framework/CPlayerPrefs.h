@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/data/CodecFwd.h"
 
@@ -57,6 +58,10 @@ public:
     /// Uses `s` from now on (the program passes a --settings file's values); forgets the
     /// caches, which depend on the salts.
     static void Configure(const PrefsSettings& s);
+
+    /// Has the ciphers of these keys derived on a worker thread (stored keys first),
+    /// so that reading them later costs no derivation on the frame that asks.
+    static void PrefetchKeys(const std::vector<std::string>& keys);
 
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);

@@ -1,6 +1,10 @@
 #include "framework/Helper.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/crypto/Base64.h"
@@ -24,6 +28,125 @@ std::unordered_map<std::string, std::unique_ptr<Aes256Cbc>>& Ciphers() {
     return ciphers;
 }
 
+std::size_t& DerivedOnDemand() {
+    static std::size_t n = 0;
+    return n;
+}
+
+Bytes Derive(const std::string& password, const std::string& salt) {
+    return Pbkdf2HmacSha1(AsBytes(password), AsBytes(salt), Helper::kDerivationRounds,
+                          Aes256Cbc::kKeySize + Aes256Cbc::kBlockSize);
+}
+
+std::unique_ptr<Aes256Cbc> CipherFrom(const Bytes& derived) {
+    ByteView all(derived);
+    return std::make_unique<Aes256Cbc>(all.first(Aes256Cbc::kKeySize), all.subspan(Aes256Cbc::kKeySize));
+}
+
+// The key derivation worker: one thread, started on the first prefetch, that turns
+// passwords into key bytes. It shares only the two lists below, under the mutex;
+// the cipher cache itself stays on the main thread.
+class Prefetcher {
+public:
+    ~Prefetcher() { Stop(); }
+
+    // Drops what is still to do and waits for the derivation under way.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            todo_.clear();
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Add(std::vector<std::string> passwords, const std::string& salt) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& p : passwords) todo_.push_back({std::move(p), salt, generation_});
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_one();
+    }
+
+    // The finished derivations of the current generation; older ones are dropped.
+    std::vector<std::pair<std::string, Bytes>> TakeDone() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::pair<std::string, Bytes>> out;
+        for (auto& d : done_)
+            if (d.generation == generation_) out.emplace_back(std::move(d.password), std::move(d.bytes));
+        done_.clear();
+        return out;
+    }
+
+    // The finished derivation of one password, if the worker has it.
+    bool TakeOne(const std::string& password, Bytes& out) {
+        std::lock_guard lock(mutex_);
+        for (auto it = done_.begin(); it != done_.end(); ++it)
+            if (it->generation == generation_ && it->password == password) {
+                out = std::move(it->bytes);
+                done_.erase(it);
+                return true;
+            }
+        return false;
+    }
+
+    void NewGeneration() {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        todo_.clear();
+        done_.clear();
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+    }
+
+private:
+    struct Task {
+        std::string password, salt;
+        unsigned generation;
+    };
+    struct Done {
+        std::string password;
+        Bytes bytes;
+        unsigned generation;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+            if (stop_) return;
+            Task t = std::move(todo_.front());
+            todo_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            Bytes bytes = Derive(t.password, t.salt);
+            lock.lock();
+            busy_ = false;
+            if (t.generation == generation_) done_.push_back({std::move(t.password), std::move(bytes), t.generation});
+            if (todo_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Task> todo_;
+    std::vector<Done> done_;
+    unsigned generation_ = 0;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+Prefetcher& Worker() {
+    static Prefetcher worker;
+    return worker;
+}
+
 }  // namespace
 
 Md5::Digest Helper::hashBytes(ByteView bytes) { return Hasher().Hash(bytes); }
@@ -31,13 +154,32 @@ Md5::Digest Helper::hashBytes(ByteView bytes) { return Hasher().Hash(bytes); }
 Aes256Cbc& Helper::getRijndaelForKey(const std::string& password) {
     auto& ciphers = Ciphers();
     if (auto it = ciphers.find(password); it != ciphers.end()) return *it->second;
-    const std::string& salt = CPlayerPrefs::settings().derivationSalt;
-    Bytes derived = Pbkdf2HmacSha1(AsBytes(password), AsBytes(salt), kDerivationRounds,
-                                   Aes256Cbc::kKeySize + Aes256Cbc::kBlockSize);
-    ByteView all(derived);
-    auto cipher = std::make_unique<Aes256Cbc>(all.first(Aes256Cbc::kKeySize), all.subspan(Aes256Cbc::kKeySize));
-    return *ciphers.emplace(password, std::move(cipher)).first->second;
+    Bytes derived;
+    if (!Worker().TakeOne(password, derived)) {
+        derived = Derive(password, CPlayerPrefs::settings().derivationSalt);
+        ++DerivedOnDemand();
+    }
+    return *ciphers.emplace(password, CipherFrom(derived)).first->second;
 }
+
+void Helper::PrefetchCiphers(std::vector<std::string> passwords) {
+    std::erase_if(passwords, [](const std::string& p) { return Ciphers().count(p) > 0; });
+    if (passwords.empty()) return;
+    Worker().Add(std::move(passwords), CPlayerPrefs::settings().derivationSalt);
+}
+
+std::size_t Helper::TakePrefetched() {
+    std::size_t n = 0;
+    for (auto& [password, bytes] : Worker().TakeDone())
+        if (Ciphers().emplace(password, CipherFrom(bytes)).second) ++n;
+    return n;
+}
+
+void Helper::WaitForPrefetch() { Worker().Wait(); }
+
+void Helper::StopPrefetch() { Worker().Stop(); }
+
+std::size_t Helper::derivedOnDemand() { return DerivedOnDemand(); }
 
 std::string Helper::EncryptUnits(std::u16string_view units, const std::string& password) {
     return Base64::Encode(getRijndaelForKey(password).Encrypt(TextEncoding::ToUtf16LeBytes(units)));
@@ -58,6 +200,9 @@ std::string Helper::DecryptString(const std::string& text, const std::string& pa
 
 std::size_t Helper::cipherCount() { return Ciphers().size(); }
 
-void Helper::ClearCiphers() { Ciphers().clear(); }
+void Helper::ClearCiphers() {
+    Ciphers().clear();
+    Worker().NewGeneration();
+}
 
 }  // namespace snip

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/crypto/Aes256Cbc.h"
 #include "engine/crypto/Md5.h"
@@ -36,8 +37,25 @@ public:
 
     /// Number of prepared ciphers (one per password used so far).
     static std::size_t cipherCount();
-    /// Forgets every prepared cipher (after the derivation salt changed).
+    /// Forgets every prepared cipher (after the derivation salt changed); derivations
+    /// still under way for the old salt are dropped when they finish.
     static void ClearCiphers();
+
+    /// Derives the ciphers of `passwords` on a worker thread, in order, skipping those
+    /// already prepared. TakePrefetched hands the finished ones over; a password asked
+    /// for before its turn is derived at once by getRijndaelForKey, as without this.
+    static void PrefetchCiphers(std::vector<std::string> passwords);
+    /// Moves the ciphers that the worker has finished into the cache (the main thread,
+    /// at frame start). Returns how many it took.
+    static std::size_t TakePrefetched();
+    /// Blocks until the worker has derived everything it was given (tests, benches).
+    static void WaitForPrefetch();
+    /// Drops the derivations not begun and waits for the one under way: call before the
+    /// program ends, while the crypto library is still there (its exit handler may run
+    /// before the worker's static owner is destroyed).
+    static void StopPrefetch();
+    /// Ciphers derived at first use on the calling thread, not by the worker.
+    static std::size_t derivedOnDemand();
 };
 
 }  // namespace snip

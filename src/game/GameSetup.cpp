@@ -2,17 +2,20 @@
 
 #include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/data/Codec.h"
 #include "engine/data/Registry.h"
 #include "engine/net/Http.h"
 #include "framework/CPlayerPrefs.h"
-#include "framework/Settings.h"
 #include "framework/DialogTypes.h"
+#include "framework/Helper.h"
 #include "framework/SceneTypes.h"
+#include "framework/Settings.h"
 #include "framework/SoundTypes.h"
 #include "game/PhysicsSettings.h"
-#include "online/OnlineTypes.h"
 #include "objects/SharedTypes.h"
+#include "online/OnlineTypes.h"
+#include "play/LevelController.h"
 #include "play/MenuTypes.h"
 #include "play/PlayTypes.h"
 #include "play/StoreTypes.h"
@@ -109,6 +112,11 @@ std::string CheckGameSettings(const Json& root, const std::string& file) {
         return e.what();
     }
     return "";
+}
+
+void InstallGameSystems(Application& app) {
+    app.frameStartHooks.push_back([] { Helper::TakePrefetched(); });
+    CPlayerPrefs::PrefetchKeys(LevelController::ProgressKeys());
 }
 
 }  // namespace snip

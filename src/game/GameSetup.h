@@ -5,6 +5,8 @@
 #include "engine/data/CodecFwd.h"
 
 namespace snip {
+class Application;
+
 /// Registers every game behaviour with the component registry.
 void RegisterGameTypes();
 /// Applies the game's settings that the engine needs before a scene loads (physics
@@ -17,4 +19,8 @@ bool ApplyGameSettings();
 std::string CheckGameSettings();
 /// The same checks on a settings document already read (`file` names it in messages).
 std::string CheckGameSettings(const Json& root, const std::string& file);
+/// Puts the game's own services into the frame loop, once the saved data is open:
+/// the cipher keys of every progress key are derived on a worker while the first
+/// scene shows, and handed over at frame start.
+void InstallGameSystems(Application& app);
 }  // namespace snip

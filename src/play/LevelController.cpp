@@ -17,6 +17,16 @@ void RaiseBest(const std::string& key, std::int32_t value) {
 std::string LevelController::NumStarKey(std::int32_t level) { return kNumStarPrefix + std::to_string(level); }
 std::string LevelController::NumStarKeyTime(std::int32_t level) { return kNumStarPrefixTime + std::to_string(level); }
 
+std::vector<std::string> LevelController::ProgressKeys() {
+    std::vector<std::string> keys{PrefKeys::CURRENT_LEVEL, kUnlockLevel, kTotalStar,
+                                  PrefKeys::CURRENT_LEVEL_TIME, kUnlockLevelTime, kTotalStarTime};
+    for (std::int32_t level = 1; level <= kLevelsPerMode; ++level) {
+        keys.push_back(NumStarKey(level));
+        keys.push_back(NumStarKeyTime(level));
+    }
+    return keys;
+}
+
 std::int32_t LevelController::GetCurrentLevel() { return CPlayerPrefs::GetInt(PrefKeys::CURRENT_LEVEL, 1); }
 void LevelController::SetCurrentLevel(std::int32_t level) { CPlayerPrefs::SetInt(PrefKeys::CURRENT_LEVEL, level); }
 std::int32_t LevelController::GetUnlockLevel() { return CPlayerPrefs::GetInt(kUnlockLevel, 1); }

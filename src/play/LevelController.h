@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace snip {
 
@@ -18,10 +19,14 @@ public:
     /// ("num_star_level_12", "num_star_level_time12").
     static constexpr const char* kNumStarPrefix = "num_star_level_";
     static constexpr const char* kNumStarPrefixTime = "num_star_level_time";
+    /// Levels of each mode.
+    static constexpr std::int32_t kLevelsPerMode = 100;
 
     /// The per-level keys of the two modes.
     static std::string NumStarKey(std::int32_t level);
     static std::string NumStarKeyTime(std::int32_t level);
+    /// Every progress key of both modes: current and unlocked level, total and per-level stars.
+    static std::vector<std::string> ProgressKeys();
 
     // Normal mode. Levels are 1-based; stars 0..3 (not enforced: values come back as stored).
 

@@ -260,6 +260,46 @@ TEST_F(CPlayerPrefsTest, DerivesOncePerPasswordAndRereadsAfterRestart) {
     fs::remove_all(dir);
 }
 
+TEST_F(CPlayerPrefsTest, KeysDerivedAheadReadExistingSavesAndLateOnesAreDerivedAtOnce) {
+    // A save written before the keys were derived ahead: the same stored strings as above.
+    PlayerPrefs::SetString("UnlockedLevel", "NtArqV8tWWVjCo5oZH3NJg==");
+    PlayerPrefs::SetString("playerName", "mEIual7JQBcKHpfxZzSTGOPHaCrPO9pMejRpa5TrpUE=");
+    const std::size_t onDemand = Helper::derivedOnDemand();
+    CPlayerPrefs::PrefetchKeys({"UnlockedLevel", "playerName", "notStoredYet"});
+    Helper::WaitForPrefetch();
+    EXPECT_EQ(Helper::cipherCount(), 0u) << "handed over only at frame start";
+    EXPECT_EQ(Helper::TakePrefetched(), 3u);
+    EXPECT_EQ(Helper::cipherCount(), 3u);
+    EXPECT_EQ(CPlayerPrefs::GetInt("UnlockedLevel", 0), 12);
+    EXPECT_EQ(CPlayerPrefs::GetString("playerName"), "K\xC3\xA4se \xF0\x9F\x8D\xAC candy");
+    CPlayerPrefs::SetInt("notStoredYet", 12);
+    EXPECT_EQ(PlayerPrefs::GetString("notStoredYet"), CPlayerPrefs::encrypt("notStoredYet", "12"));
+    EXPECT_EQ(Helper::derivedOnDemand(), onDemand) << "no derivation on the asking thread";
+    CPlayerPrefs::PrefetchKeys({"UnlockedLevel"});  // prepared already: nothing to do
+    Helper::WaitForPrefetch();
+    EXPECT_EQ(Helper::TakePrefetched(), 0u);
+
+    // Asked for before the worker got to it: derived at once, the same cipher.
+    CPlayerPrefs::Configure(PrefsSettings{});
+    std::vector<std::string> many;
+    for (int i = 0; i < 100; ++i) many.push_back("k" + std::to_string(i));
+    many.push_back("UnlockedLevel");
+    CPlayerPrefs::PrefetchKeys(many);
+    EXPECT_EQ(CPlayerPrefs::GetInt("UnlockedLevel", 0), 12);
+    Helper::WaitForPrefetch();
+    EXPECT_EQ(Helper::TakePrefetched() + 1, many.size()) << "the one derived at once is not taken twice";
+
+    // Derivations for salts that changed meanwhile are dropped.
+    PrefsSettings other;
+    other.derivationSalt = "another-salt!";
+    CPlayerPrefs::Configure(PrefsSettings{});
+    CPlayerPrefs::PrefetchKeys(many);
+    CPlayerPrefs::Configure(other);
+    Helper::WaitForPrefetch();
+    EXPECT_EQ(Helper::TakePrefetched(), 0u);
+    EXPECT_EQ(Helper::cipherCount(), 0u);
+}
+
 TEST_F(CPlayerPrefsTest, SettingsAreReadWithTheirDefaultsAndCheckedForType) {
     EXPECT_EQ(PrefsSettings::FromJson(Json::object(), "s.json").salt, 58271);
     PrefsSettings s = PrefsSettings::FromJson(Json::parse(R"({"prefs": {"salt": -5}})"), "s.json");

@@ -19,7 +19,7 @@ TEST(SvgHeaderSize, ReadsTheSvgElementsSizeAsTheRasteriserDoes) {
     };
     const Case cases[] = {
         {R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="288" viewBox="0 0 240 288">)", true, 240, 288},
-        {R"(<?xml version="1.0"?><!-- a <svg> in a comment? no: a tag needs a space --><svg
+        {R"(<?xml version="1.0"?><!-- drawn for the title --><svgfont/><svg
              width='12px' height = "7">)", true, 12, 7},
         {R"(<svg viewBox="0 0 153.6 76.1"><rect width="5" height="5"/></svg>)", true, 154, 77},
         {R"(<svg width="96" viewBox="0,0,96,48">)", true, 96, 48},
