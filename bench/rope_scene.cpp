@@ -12,12 +12,14 @@
 //   bench_rope_scene [benchmark flags]
 //       Google Benchmark cases: 4 and 16 ropes, taut / slack / 1.5 m slack,
 //       the engine's step settings and plain 1 x 8/3.
-//   bench_rope_scene --case [--spacing auto|S] [--step engine|SxV/P] [--no-distance]
+//   bench_rope_scene --case [--spacing auto|S] [--step engine|SxV/P[+SxV/P]] [--no-distance]
 //                    [--candy-density D] [--tethers N] [--swing]
 //       One case the way the peers' script runs it beside them
 //       (rope_bench.js --extra "ours=..."): ROPE_BENCH_ROPES, ROPE_BENCH_WARMUP
 //       and ROPE_BENCH_STEPS from the environment (default 4, 600, 6000); prints
 //       us_per_step=, excess_sag_mm=, max_gap_mm= and more figures, one a line.
+//       --step: the engine's settings, one for every step (default 1x8/3, plain), or
+//       a step and the hanging step used while a heavy body hangs from chains alone.
 //       --tethers N holds every N-th link (and the last) within its chain
 //       length of the anchor by a max-distance joint (long-range tethers).
 //       --swing releases one candy on one rope 30 degrees out (capped at the
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,11 +222,29 @@ Figures Measure(const std::vector<Group>& gs, bool distance) {
     return f;
 }
 
-void PrepareWorld(StepSettings step) {
+// The step settings of a case: one for every step, or the engine's choice between
+// its step settings and, while a heavy body hangs from chains alone, its hanging ones.
+struct Steps {
+    StepSettings step, hanging;
+};
+
+// `steps`: the given settings; nullopt: the engine's defaults.
+void PrepareWorld(std::optional<Steps> steps) {
     Physics2D::ResetDefaults();
     for (int l = 0; l < 32; ++l) Physics2D::IgnoreLayerCollision(kLayer, l);
     Physics2D::SetAllowSleeping(false);
-    Physics2D::SetStepSettings(step);
+    if (steps) {
+        Physics2D::SetStepSettings(steps->step);
+        Physics2D::SetHangingStepSettings(steps->hanging);
+    }
+}
+
+std::string StepName(StepSettings s);
+
+// The settings in force after PrepareWorld.
+std::string StepsName() {
+    if (Physics2D::stepSettings() == Physics2D::hangingStepSettings()) return StepName(Physics2D::stepSettings());
+    return StepName(Physics2D::stepSettings()) + "+" + StepName(Physics2D::hangingStepSettings());
 }
 
 std::string StepName(StepSettings s) {
@@ -239,9 +260,9 @@ void BM_RopeStep(benchmark::State& state) {
     int ropes = static_cast<int>(state.range(0));
     int spacing = static_cast<int>(state.range(1));
     bool plain = state.range(2) != 0;
-    Physics2D::ResetDefaults();
-    StepSettings engine = Physics2D::stepSettings();
-    PrepareWorld(plain ? StepSettings{1, 8, 3} : engine);
+    std::optional<Steps> step;
+    if (plain) step = Steps{{1, 8, 3}, {1, 8, 3}};
+    PrepareWorld(step);
     SceneOptions o;
     o.spacing = kSpacings[spacing];
     {
@@ -256,8 +277,7 @@ void BM_RopeStep(benchmark::State& state) {
         state.counters["sag_mm"] = settled.excessSag * 1000.0;
         state.counters["gap_mm"] = end.maxGap * 1000.0;
         state.counters["torn"] = end.maxGap > kTearGap;
-        state.SetLabel(std::string(kSpacingNames[spacing]) + ", " + (plain ? "plain " : "engine ") +
-                       StepName(Physics2D::stepSettings()));
+        state.SetLabel(std::string(kSpacingNames[spacing]) + ", " + (plain ? "plain " : "engine ") + StepsName());
         scene.Clear();
         Scene::SetActive(nullptr);
     }
@@ -276,15 +296,19 @@ int EnvInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-bool ParseStep(const std::string& s, StepSettings& out) {
+// "engine", "SxV/P" (every step) or "SxV/P+SxV/P" (step, hanging step).
+bool ParseStep(const std::string& s, std::optional<Steps>& out) {
     if (s == "engine") {
-        Physics2D::ResetDefaults();
-        out = Physics2D::stepSettings();
+        out.reset();
         return true;
     }
-    int n = 0, v = 0, p = 0;
-    if (std::sscanf(s.c_str(), "%dx%d/%d", &n, &v, &p) != 3 || n < 1 || v < 1 || p < 0) return false;
-    out = {n, v, p};
+    int n = 0, v = 0, p = 0, hn = 0, hv = 0, hp = 0;
+    int got = std::sscanf(s.c_str(), "%dx%d/%d+%dx%d/%d", &n, &v, &p, &hn, &hv, &hp);
+    if ((got != 3 && got != 6) || n < 1 || v < 1 || p < 0) return false;
+    StepSettings a{n, v, p};
+    StepSettings b = got == 6 ? StepSettings{hn, hv, hp} : a;
+    if (b.subSteps < 1 || b.velocityIterations < 1 || b.positionIterations < 0) return false;
+    out = Steps{a, b};
     return true;
 }
 
@@ -292,7 +316,7 @@ bool ParseStep(const std::string& s, StepSettings& out) {
 // the rest point, released with the rope straight 30 degrees out. The period is
 // timed over the first full swings (upward crossings of the anchor's vertical)
 // against the rigid compound pendulum of the same masses.
-int RunSwing(StepSettings step, const SceneOptions& o) {
+int RunSwing(std::optional<Steps> step, const SceneOptions& o) {
     float candyDensity = o.candyDensity;
     PrepareWorld(step);
     Scene scene;
@@ -351,7 +375,7 @@ int RunSwing(StepSettings step, const SceneOptions& o) {
     }
     double period = crossings.size() >= 2 ? (crossings.back() - crossings.front()) / double(crossings.size() - 1) : 0;
     std::printf("step=%s\nswing_period_s=%.4f\npendulum_period_s=%.4f\nperiod_error_pct=%.2f\nswings=%zu\nmax_gap_mm=%.3f\n",
-                StepName(step).c_str(), period, ideal, period > 0 ? (period / ideal - 1) * 100 : 0.0,
+                StepsName().c_str(), period, ideal, period > 0 ? (period / ideal - 1) * 100 : 0.0,
                 crossings.empty() ? 0 : crossings.size() - 1, maxGap * 1000);
     scene.Clear();
     Scene::SetActive(nullptr);
@@ -361,7 +385,7 @@ int RunSwing(StepSettings step, const SceneOptions& o) {
 
 int RunCase(int argc, char** argv) {
     SceneOptions o;
-    StepSettings step{1, 8, 3};
+    std::optional<Steps> step = Steps{{1, 8, 3}, {1, 8, 3}};
     bool swing = false;
     for (int i = 2; i < argc; ++i) {
         std::string k = argv[i];
@@ -375,7 +399,7 @@ int RunCase(int argc, char** argv) {
             }
         } else if (k == "--step") {
             if (!ParseStep(next(), step)) {
-                std::fprintf(stderr, "bench_rope_scene: --step needs engine or SUBSxVEL/POS, e.g. 2x4/2\n");
+                std::fprintf(stderr, "bench_rope_scene: --step needs engine, SUBSxVEL/POS (e.g. 2x4/2) or that and the hanging step (2x4/2+4x8/3)\n");
                 return 64;
             }
         } else if (k == "--no-distance") {
@@ -415,11 +439,17 @@ int RunCase(int argc, char** argv) {
         peakGap = std::max(peakGap, f.maxGap);
     }
     Figures settled = Measure(gs, o.distance);
+    int hanging = 0;
+    bool differ = !(Physics2D::hangingStepSettings() == Physics2D::stepSettings());
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) world.FixedStep(kDt);
+    for (int i = 0; i < steps; ++i) {
+        world.FixedStep(kDt);
+        hanging += differ && world.lastStepSettings() == Physics2D::hangingStepSettings();
+    }
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / steps;
     Figures end = Measure(gs, o.distance);
-    std::printf("step=%s\nropes=%d\nus_per_step=%.2f\nexcess_sag_mm=%.3f\npeak_excess_sag_mm=%.3f\n", StepName(step).c_str(),
+    std::printf("hanging_steps_pct=%.1f\n", 100.0 * hanging / steps);
+    std::printf("step=%s\nropes=%d\nus_per_step=%.2f\nexcess_sag_mm=%.3f\npeak_excess_sag_mm=%.3f\n", StepsName().c_str(),
                 ropes, us, settled.excessSag * 1000, peakSag * 1000);
     std::printf("warmup_peak_gap_mm=%.3f\nmax_gap_mm=%.3f\ndist_over_mm=%.3f\ntorn=%d\n", peakGap * 1000,
                 end.maxGap * 1000, o.distance ? end.distOver * 1000 : 0.0, end.maxGap > kTearGap ? 1 : 0);

@@ -43,8 +43,9 @@ std::unique_ptr<Aes256Cbc> CipherFrom(const Bytes& derived) {
     return std::make_unique<Aes256Cbc>(all.first(Aes256Cbc::kKeySize), all.subspan(Aes256Cbc::kKeySize));
 }
 
-// The key derivation worker: one thread, started on the first prefetch, that turns
-// passwords into key bytes. It shares only the two lists below, under the mutex;
+// The key derivation worker: a thread that turns passwords into key bytes while
+// it has any to do, then ends (so that nothing of it, OpenSSL's per-thread state
+// included, outlives its work). It shares only the lists below, under the mutex;
 // the cipher cache itself stays on the main thread.
 class Prefetcher {
 public:
@@ -54,20 +55,18 @@ public:
     void Stop() {
         {
             std::lock_guard lock(mutex_);
-            stop_ = true;
             todo_.clear();
         }
-        wake_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
 
     void Add(std::vector<std::string> passwords, const std::string& salt) {
-        {
-            std::lock_guard lock(mutex_);
-            for (auto& p : passwords) todo_.push_back({std::move(p), salt, generation_});
-        }
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        wake_.notify_one();
+        std::lock_guard lock(mutex_);
+        for (auto& p : passwords) todo_.push_back({std::move(p), salt, generation_});
+        if (running_) return;
+        if (thread_.joinable()) thread_.join();  // ended: it touches nothing any more
+        running_ = true;
+        thread_ = std::thread([this] { Run(); });
     }
 
     // The finished derivations of the current generation; older ones are dropped.
@@ -101,7 +100,7 @@ public:
 
     void Wait() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+        idle_.wait(lock, [&] { return !running_; });
     }
 
 private:
@@ -117,28 +116,26 @@ private:
 
     void Run() {
         std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
-            if (stop_) return;
+        while (!todo_.empty()) {
             Task t = std::move(todo_.front());
             todo_.pop_front();
-            busy_ = true;
             lock.unlock();
             Bytes bytes = Derive(t.password, t.salt);
             lock.lock();
-            busy_ = false;
             if (t.generation == generation_) done_.push_back({std::move(t.password), std::move(bytes), t.generation});
-            if (todo_.empty()) idle_.notify_all();
         }
+        running_ = false;
+        idle_.notify_all();
+        lock.unlock();
+        ReleaseCryptoThreadState();
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable idle_;
     std::deque<Task> todo_;
     std::vector<Done> done_;
     unsigned generation_ = 0;
-    bool busy_ = false;
-    bool stop_ = false;
+    bool running_ = false;
     std::thread thread_;
 };
 

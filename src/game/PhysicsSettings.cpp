@@ -116,16 +116,18 @@ void PhysicsSettings::Apply(const Json& physics, const std::string& file) {
     }
     Physics2D::SetPointerLayers(pointer);
 
-    if (physics.contains("step")) {
-        auto at = ctx.At("step");
-        const Json& step = physics["step"];
+    auto readStep = [&](const char* key, StepSettings s) {
+        auto at = ctx.At(key);
+        const Json& step = physics[key];
         if (!step.is_object()) ctx.Fail("an object", step);
-        StepSettings s = Physics2D::stepSettings();
         s.subSteps = ReadCount(step, "subSteps", s.subSteps, 32, ctx);
         s.velocityIterations = ReadCount(step, "velocityIterations", s.velocityIterations, 100, ctx);
         s.positionIterations = ReadCount(step, "positionIterations", s.positionIterations, 100, ctx);
-        Physics2D::SetStepSettings(s);
-    }
+        return s;
+    };
+    if (physics.contains("step")) Physics2D::SetStepSettings(readStep("step", Physics2D::stepSettings()));
+    if (physics.contains("hangingStep"))
+        Physics2D::SetHangingStepSettings(readStep("hangingStep", Physics2D::hangingStepSettings()));
 }
 
 bool PhysicsSettings::ApplyFromSettings() {

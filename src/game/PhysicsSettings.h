@@ -21,7 +21,9 @@ public:
     ///    "collide": [[8, 10]],                    pairs that meet again, applied after "ignore"
     ///    "pointerIgnore": ["Cutter"],              layers whose colliders never take a press
     ///                                             (besides 2, "Ignore Raycast")
-    ///    "step": {"subSteps": 4, "velocityIterations": 8, "positionIterations": 3}}
+    ///    "step": {"subSteps": 2, "velocityIterations": 4, "positionIterations": 2},
+    ///    "hangingStep": {"subSteps": 4, "velocityIterations": 8, "positionIterations": 3}}
+    /// ("hangingStep": while a heavy body hangs from chains alone, see Physics2D.)
     /// Every key is optional. Layers are numbers 0..31 or names from "layerNames".
     /// Throws LoadError naming `file` and the JSON path on bad content.
     static void Apply(const Json& physics, const std::string& file);

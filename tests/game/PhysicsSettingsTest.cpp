@@ -17,7 +17,7 @@ protected:
 TEST_F(PhysicsSettingsTest, NamesWildcardsAndCollideBuildTheMatrix) {
     Apply(R"({"layerNames": {"8": "Rope", "10": "Cutter"},
               "ignore": [["Rope", "*"], [3, 4]], "collide": [["Rope", "Cutter"]],
-              "step": {"subSteps": 3, "velocityIterations": 12}})");
+              "step": {"subSteps": 3, "velocityIterations": 12}, "hangingStep": {"subSteps": 6}})");
     EXPECT_EQ(PhysicsSettings::LayerFromName("Cutter"), 10);
     EXPECT_EQ(PhysicsSettings::LayerName(8), "Rope");
     EXPECT_EQ(PhysicsSettings::LayerFromName("Nope"), -1);
@@ -29,6 +29,7 @@ TEST_F(PhysicsSettingsTest, NamesWildcardsAndCollideBuildTheMatrix) {
     EXPECT_EQ(s.velocityIterations, 12);
     EXPECT_EQ(s.positionIterations, 3) << "left out: unchanged";
     EXPECT_EQ(Physics2D::pointerLayers(), Physics2D::kPointerLayers) << "no pointerIgnore: all but Ignore Raycast";
+    EXPECT_EQ(Physics2D::hangingStepSettings(), (StepSettings{6, 8, 3}));
 }
 
 TEST_F(PhysicsSettingsTest, PointerIgnoreTakesLayersOutOfThePresses) {
@@ -51,6 +52,7 @@ TEST_F(PhysicsSettingsTest, BadContentNamesTheFileAndPath) {
         {R"({"step": {"subSteps": 0}})", "at /physics/step/subSteps"},
         {R"({"pointerIgnore": ["Nope"]})", "at /physics/pointerIgnore/0"},
         {R"({"pointerIgnore": "Cutter"})", "at /physics/pointerIgnore"},
+        {R"({"hangingStep": {"velocityIterations": 0}})", "at /physics/hangingStep/velocityIterations"},
     };
     for (const Bad& b : cases) {
         try {

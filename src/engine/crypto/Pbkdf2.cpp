@@ -1,5 +1,6 @@
 #include "engine/crypto/Pbkdf2.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace snip {
@@ -16,5 +17,7 @@ Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size
         throw CryptoError("PBKDF2-HMAC-SHA1 derivation failed");
     return out;
 }
+
+void ReleaseCryptoThreadState() { OPENSSL_thread_stop(); }
 
 }  // namespace snip

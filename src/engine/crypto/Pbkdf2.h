@@ -8,4 +8,8 @@ namespace snip {
 /// `length` bytes derived from `password` and `salt` with `iterations` rounds of HMAC-SHA1.
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
 
+/// Frees what the crypto library keeps for the calling thread (its error queue); a
+/// worker thread that derived keys calls it before it ends.
+void ReleaseCryptoThreadState();
+
 }  // namespace snip

@@ -20,6 +20,12 @@ void Physics2D::SetStepSettings(int subSteps, int velocityIterations, int positi
     step_.positionIterations = std::max(0, positionIterations);
 }
 
+void Physics2D::SetHangingStepSettings(StepSettings s) {
+    hanging_.subSteps = std::max(1, s.subSteps);
+    hanging_.velocityIterations = std::max(1, s.velocityIterations);
+    hanging_.positionIterations = std::max(0, s.positionIterations);
+}
+
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     CheckLayer(a);
     CheckLayer(b);
@@ -42,6 +48,7 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
 void Physics2D::ResetDefaults() {
     gravity_ = {0.0f, -9.81f};
     step_ = StepSettings{};
+    hanging_ = StepSettings{4, 8, 3};
     allowSleeping_ = true;
     pointerLayers_ = kPointerLayers;
     for (auto& m : collideMask_) m = ~0u;

@@ -30,6 +30,7 @@ struct StepSettings {
     int subSteps = 4;
     int velocityIterations = 8;
     int positionIterations = 3;
+    bool operator==(const StepSettings&) const = default;
 };
 
 class Physics2D {
@@ -46,9 +47,16 @@ public:
     static Vec2 gravity() { return gravity_; }
     static void SetGravity(Vec2 g) { gravity_ = g; }
 
+    /// The step of a world whose heavy bodies hang from taut caps or not at all.
     static StepSettings stepSettings() { return step_; }
     static void SetStepSettings(int subSteps, int velocityIterations, int positionIterations);
     static void SetStepSettings(StepSettings s) { SetStepSettings(s.subSteps, s.velocityIterations, s.positionIterations); }
+    /// The step while a heavy body hangs from chains alone: a dynamic body hinged to a
+    /// dynamic one of at most a quarter of its mass, with no max-distance joint of its
+    /// own at full stretch. A chain of light links carrying such a weight needs finer
+    /// steps not to come apart; capped or not hanging, the lighter step holds.
+    static StepSettings hangingStepSettings() { return hanging_; }
+    static void SetHangingStepSettings(StepSettings s);
 
     /// Whether resting bodies may fall asleep (default true).
     static bool allowSleeping() { return allowSleeping_; }
@@ -81,6 +89,7 @@ public:
 private:
     static inline Vec2 gravity_{0.0f, -9.81f};
     static inline StepSettings step_{};
+    static inline StepSettings hanging_{4, 8, 3};  // as ResetDefaults sets it
     static inline bool allowSleeping_ = true;
     static inline int pointerLayers_ = kPointerLayers;
     static inline uint32_t collideMask_[32] = {

@@ -169,6 +169,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Rigidbody2D* FindOwner(const Collider2D& c) const;
 
     // --- Step --------------------------------------------------------------------
+    bool HeavyBodyHangsFromChains();
+    StepSettings lastStep;
     void PreStep(float dt);
     void PostStep();
     void WriteBack();
@@ -368,7 +370,12 @@ void PhysicsWorld::Impl::SyncColliders() {
     for (Collider2D* c : colliders) {
         Transform* t = c->transform();
         Rigidbody2D* owner = c->owner_;
-        if (dirty || !c->fixture_ || !owner || c->seenVersion_ != t->version()) {
+        // A body on the collider's own object always owns it, wherever the object
+        // moves: only a collider owned through a parent is looked up again when its
+        // transform changed (it may have been moved under another body). Every step
+        // moves the transforms, so this keeps the lookup off the common path.
+        bool ownBody = owner && owner->gameObject() == c->gameObject();
+        if (dirty || !c->fixture_ || !owner || (!ownBody && c->seenVersion_ != t->version())) {
             owner = FindOwner(*c);
             c->seenVersion_ = t->version();
         }
@@ -735,12 +742,44 @@ void PhysicsWorld::Impl::DispatchEvent(const ContactEvent& e) {
     if ((b = e.b.get()) && (a = e.a.get())) Deliver(*b, *a, e, false);
 }
 
+namespace {
+constexpr float kHeavyRatio = 4;         // a body this many times its hinged neighbour's mass is heavy
+constexpr float kTautTolerance = 0.01f;  // metres short of its length at which a cap still holds
+}  // namespace
+
+// Whether some heavy dynamic body is hinged to a light dynamic one (a chain link)
+// and none of its own max-distance joints is at full stretch: the chains alone
+// carry it. Looks only at the world's joints, so it costs little per step.
+bool PhysicsWorld::Impl::HeavyBodyHangsFromChains() {
+    for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
+        if (j->GetType() != e_revoluteJoint) continue;
+        b2Body* a = j->GetBodyA();
+        b2Body* b = j->GetBodyB();
+        if (!IsDynamic(a) || !IsDynamic(b)) continue;
+        b2Body* heavy = a->GetMass() >= kHeavyRatio * b->GetMass() ? a
+                              : b->GetMass() >= kHeavyRatio * a->GetMass() ? b
+                                                                           : nullptr;
+        if (!heavy) continue;
+        bool capped = false;
+        for (b2JointEdge* e = heavy->GetJointList(); e && !capped; e = e->next) {
+            if (e->joint->GetType() != e_distanceJoint) continue;
+            auto* d = static_cast<b2DistanceJoint*>(e->joint);
+            capped = d->GetMinLength() < d->GetMaxLength() && d->GetCurrentLength() >= d->GetMaxLength() - kTautTolerance;
+        }
+        if (!capped) return true;
+    }
+    return false;
+}
+
+StepSettings PhysicsWorld::lastStepSettings() const { return impl_->lastStep; }
+
 void PhysicsWorld::FixedStep(float dt) {
     Impl& m = *impl_;
     if (dt <= 0) return;
     Sync();
     m.PreStep(dt);
-    StepSettings s = Physics2D::stepSettings();
+    StepSettings s = m.HeavyBodyHangsFromChains() ? Physics2D::hangingStepSettings() : Physics2D::stepSettings();
+    m.lastStep = s;
     float h = dt / static_cast<float>(s.subSteps);
     m.inStep = true;
     for (int i = 0; i < s.subSteps; ++i) m.world.Step(h, s.velocityIterations, s.positionIterations);

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 
 namespace snip {
 
@@ -26,9 +27,12 @@ public:
 
     static PhysicsWorld& Of(Scene& scene) { return scene.System<PhysicsWorld>(); }
 
-    /// One fixed step of `dt` seconds: sync, step (Physics2D::stepSettings), write
-    /// poses back, then OnTrigger* / OnCollision* callbacks.
+    /// One fixed step of `dt` seconds: sync, step, write poses back, then OnTrigger* /
+    /// OnCollision* callbacks. The step follows Physics2D::hangingStepSettings while a
+    /// heavy body hangs from chains alone, else Physics2D::stepSettings.
     void FixedStep(float dt);
+    /// The settings the last FixedStep used (tests and benches).
+    StepSettings lastStepSettings() const;
     /// Brings pending changes (new or changed bodies, colliders, joints) into the world without stepping.
     void Sync();
 

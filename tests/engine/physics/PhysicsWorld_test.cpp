@@ -86,6 +86,34 @@ INSTANTIATE_TEST_SUITE_P(Physics, RopeHolds,
                                            RopeCase{"no distance joint", -1.0f, 0, 0.156f}),
                          [](const auto& info) { return std::string(info.param.djExtra < 0 ? "none" : info.param.name); });
 
+// The step follows the hanging settings exactly while the heavy candy hangs from the
+// links alone: not when its cap is at full stretch, not when nothing heavy hangs.
+TEST_F(PhysicsTest, HangingStepWhileAHeavyBodyHangsFromChainsAlone) {
+    const StepSettings light{2, 4, 2}, hanging{4, 8, 3};
+    Physics2D::SetStepSettings(light);
+    Physics2D::SetHangingStepSettings(hanging);
+    Physics2D::SetAllowSleeping(false);
+    // A rope capped 0.3 m short of its length: the cap holds the candy, the links hang slack.
+    Rope capped = MakeRope({0, 0}, {0.6f, -0.8f}, 0.2f, -1);
+    auto* cap = capped.candy->AddComponent<DistanceJoint2D>();
+    cap->connectedBody = capped.anchor->GetComponent<Rigidbody2D>();
+    cap->autoConfigureDistance = false;
+    cap->maxDistanceOnly = true;
+    cap->distance = capped.length - 0.3f;
+    Run(3);
+    EXPECT_EQ(world.lastStepSettings(), light) << "hanging on its cap";
+    EXPECT_LT(MaxHingeGap(capped), 0.005f);
+    // Without the cap the chain carries the candy.
+    capped.candy->GetComponent<DistanceJoint2D>()->SetEnabled(false);
+    Run(0.5f);
+    EXPECT_EQ(world.lastStepSettings(), hanging);
+    EXPECT_LT(MaxHingeGap(capped), 0.05f);
+    // A light end (the candy no heavier than a link) is no weight to the chain.
+    capped.candy->GetComponent<CircleCollider2D>()->radius = 0.05f;
+    Run(0.5f);
+    EXPECT_EQ(world.lastStepSettings(), light);
+}
+
 TEST_F(PhysicsTest, MaxDistanceOnlyCapsButDoesNotPush) {
     GameObject* g = Ball({0, -1}, 0.1f, BodyType::Dynamic);
     auto* dj = g->AddComponent<DistanceJoint2D>();
