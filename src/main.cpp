@@ -42,12 +42,12 @@ const char* kUsage =
     "  --input SCRIPT          play an input script (see docs/input-scripts.md)\n"
     "  --seed S                seed the random numbers\n"
     "  --frame-times FILE      write one line per frame: frame, scene, ms of update, physics,\n"
-    "                          drawing and total (headless and in a window)\n"
+    "                          drawing and total (headless and in a window); headless runs also\n"
+    "                          put the frames' median and longest wall time in the summary\n"
     "  --data-dir DIR          where saved data lives\n"
     "  --content DIR           the game's data folder (scenes, templates, art)\n"
     "  --settings FILE         deployment settings instead of data/settings.json (also SNIPSNACK_SETTINGS)\n"
     "  --verbose               information lines on the terminal too (else warnings and errors only)\n"
-    "  --frame-times           headless: add the wall time the frames took to the summary line\n"
     "  --help                  this text\n";
 
 struct Args {
@@ -108,8 +108,6 @@ int main(int argc, char** argv) {
             return 0;
         } else if (k == "--headless") {
             a.headless = true;
-        } else if (k == "--frame-times") {
-            a.run.frameTimes = true;
         } else if (k == "--verbose") {
             snip::Log::SetStderrLevel(snip::LogLevel::Info);
         } else if (k == "--frames") {

@@ -53,6 +53,7 @@ TEST(MenuRoadScenario, FromTheFirstSceneToLevelTwoOpenInEitherMode) {
 
         auto summary = run.Summary();
         EXPECT_EQ(summary["scene"], "SelectLevel");
+        EXPECT_TRUE(summary.contains("frameMsMedian") && summary.contains("frameMsMax")) << summary.dump();
         EXPECT_EQ(summary["errors"], 0) << run.out;
 
         // The frame times: a header, then one line per frame naming the scene the

@@ -88,7 +88,7 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         s["frames"] = frames;
         s["scene"] = app.scene().name();
         s["loaded"] = loadedOk;
-        if (opt.frameTimes && !frameMs.empty()) {
+        if (!opt.frameTimes.empty() && !frameMs.empty()) {
             // Wall time the frames took to compute: shows that no frame waits on the network.
             std::vector<double> sorted = frameMs;
             std::sort(sorted.begin(), sorted.end());

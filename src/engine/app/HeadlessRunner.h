@@ -26,13 +26,12 @@ struct HeadlessOptions {
     std::optional<uint32_t> seed;
     /// Stop early when the application asks to quit.
     bool stopOnQuit = true;
-    /// Add the frames' wall times (median and longest, milliseconds) to the summary. Off
-    /// by default, so that the event log of a run repeats exactly.
-    bool frameTimes = false;
     /// Warnings and errors logged before the run (opening the saved data): printed as
     /// the first log events and counted in the summary.
     std::vector<LogCapture::Line> earlierLog;
-    /// Write one line of frame times per frame to this file (see FrameTimeLog); empty: none.
+    /// Write one line of frame times per frame to this file (see FrameTimeLog) and add the
+    /// frames' wall times (median and longest, milliseconds) to the summary; empty: neither,
+    /// so that the event log of a run repeats exactly.
     std::string frameTimes;
 };
 
