@@ -25,6 +25,9 @@ protected:
         if (HouseInterstitial::instance) HouseInterstitial::instance->Dismiss();
         Random::Seed(7);  // as --seed does for a run: the stars' bobbing starts at random
         Play(level, mode);
+        // The advert a win asks for belongs to the advertising layer and shows on the next
+        // screen, over the next visit: kept out of this comparison of the level's play.
+        if (auto* ads = HouseInterstitial::instance.get()) ads->SetEnabled(false);
         const double start = Time::time;
         PlayScript(Solution(level), 540);
         std::vector<std::string> log;

@@ -3,7 +3,10 @@
 // references by the ids local to the file (after the whole tree is built, so
 // references may point forward) and finds templates.
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -94,12 +97,28 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Expected() { return std::is_integral_v<T> ? "an integer" : "a number"; }
     static void Read(const Json& j, T& v, ReadContext& c) {
+        using Limits = std::numeric_limits<T>;
         if (!j.is_number()) c.Fail(Expected(), j);
+        // Out of the type's range is refused, not converted: a float-to-integer (or a double-to-float)
+        // conversion of a value it cannot hold is undefined, and an integer one wraps.
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                double d = j.get<double>();
-                if (d != static_cast<double>(static_cast<long long>(d))) c.Fail(Expected(), j);
+            if (j.is_number_unsigned()) {
+                if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max())) c.Fail(Expected() + " in range", j);
+            } else if (j.is_number_integer()) {
+                const std::int64_t i = j.get<std::int64_t>();
+                if ((std::is_signed_v<T> && i < static_cast<std::int64_t>(Limits::min())) ||
+                    (!std::is_signed_v<T> && i < 0) ||
+                    (sizeof(T) < sizeof(std::int64_t) && i > static_cast<std::int64_t>(Limits::max())))
+                    c.Fail(Expected() + " in range", j);
+            } else {
+                const double d = j.get<double>();
+                const double top = std::ldexp(1.0, Limits::digits);  // first whole value beyond max
+                if (!(d == std::trunc(d)) || !(d < top) || !(d >= (std::is_signed_v<T> ? -top : 0.0))) c.Fail(Expected(), j);
+                v = static_cast<T>(d);
+                return;
             }
+        } else if constexpr (sizeof(T) < sizeof(double)) {
+            if (std::fabs(j.get<double>()) > static_cast<double>(Limits::max())) c.Fail(Expected() + " in range", j);
         }
         v = j.get<T>();
     }
