@@ -268,6 +268,8 @@ SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostre
     if (c.hung > 0)
         log << c.hung << " explored run(s) did not end within 3 s of the last action: the level lets the candy rest\n";
     if (bestNarrow < 0) return result;
+    // Actions after the candy is in the mouth do nothing: leave them out.
+    std::erase_if(best, [&](const Action& a) { return a.at > bestWin; });
     result.found = true;
     result.script = Format(c, best);
     result.winSeconds = bestWin;
