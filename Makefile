@@ -4,6 +4,7 @@
 #                FILTER='Suite.Case' runs only the matching cases; the build and test
 #                wall times are printed at the end
 #   make build   build the program at build/snipsnack and the level checker at build/levelcheck
+#   make check-levels  build, then run the level checker over every level (docs/levels.md)
 #   make bench   build the benchmarks at build-bench/bench/
 #   make web     build the game for browsers at build-web/ (libraries built once by
 #                scripts/web-deps into WEB_DEPS); make web-serve serves it on
@@ -31,7 +32,7 @@ TEST_DEBUG ?= -g1
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := Scene Level InputScript Settings StoredValue
 
-.PHONY: deps build play test bench fuzz server clean
+.PHONY: deps build play test bench fuzz server check-levels clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +40,10 @@ deps:
 build: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNIP_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@ninja -C build -j $(JOBS) snipsnack levelcheck
+
+# Every level through the level checker (release build), and the solver on level 3.
+check-levels: build
+	@JOBS=$(JOBS) scripts/check-levels build/levelcheck
 
 play: build
 	./build/snipsnack
