@@ -384,10 +384,8 @@ std::vector<std::string> CheckTotals(const std::vector<LevelReport>& reports, st
                 best += it->second->stars;
             }
         if (present < gateLevel - 1) {
-            if (byNumber.count(gateLevel))
-                f.push_back("level " + std::to_string(gateLevel) + " has a gate but levels before it are missing");
-            else
-                notes.push_back("gate before level " + std::to_string(gateLevel) + " (" + std::to_string(need) +
+            // Levels are authored out of order: a gate is judged once every level before it exists.
+            notes.push_back("gate before level " + std::to_string(gateLevel) + " (" + std::to_string(need) +
                                 " stars): " + std::to_string(present) + " of " + std::to_string(gateLevel - 1) +
                                 " levels so far, " + std::to_string(best) + " stars at most");
             continue;
