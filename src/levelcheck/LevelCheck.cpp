@@ -46,7 +46,7 @@ struct Runner {
     const LevelEntry& level;
     const CheckConfig& config;
     LevelReport& report;
-    LevelSpec spec;
+    LevelLayout layout;
     std::set<std::string> seen;  // findings already reported
     int floor = 4;               // fewest stars of a winning run
 
@@ -213,18 +213,18 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
 
     // 1. Lint.
     std::string error;
-    auto spec = ReadLevel(level.file, error);
-    if (!spec) {
+    auto layout = ReadLevel(level.file, error);
+    if (!layout) {
         report.failures.push_back(error);
         return report;
     }
-    run.spec = *spec;
-    report.name = spec->name;
-    report.rubiesInLevel = static_cast<int>(spec->rubies.size());
-    if (!level.id.bonus && spec->number != level.id.number)
-        run.Fail("the file says level " + std::to_string(spec->number) + ", its name " + std::to_string(level.id.number));
-    for (auto& f : Lint(*spec)) run.Fail(f);
-    for (auto& f : LintObjects(*spec, LevelSim::Objects(level.id))) run.Fail(f);
+    run.layout = *layout;
+    report.name = layout->name;
+    report.rubiesInLevel = static_cast<int>(layout->rubies.size());
+    if (!level.id.bonus && layout->number != level.id.number)
+        run.Fail("the file says level " + std::to_string(layout->number) + ", its name " + std::to_string(level.id.number));
+    for (auto& f : Lint(*layout)) run.Fail(f);
+    for (auto& f : LintObjects(*layout, LevelSim::Objects(level.id))) run.Fail(f);
 
     const double countdown = Countdown(level.id);
     const int idleFrames = int((countdown + 5) * 60);

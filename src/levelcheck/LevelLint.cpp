@@ -46,7 +46,7 @@ std::string Pt(Vec2 p) {
 
 }  // namespace
 
-std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error) {
+std::optional<LevelLayout> ReadLevel(const std::string& path, std::string& error) {
     LevelLoad load = LevelFile::Load(path);
     if (!load) {
         error = load.error;
@@ -54,7 +54,7 @@ std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error) 
     }
     const LevelData& d = *load.data;
     auto pt = [](const LevelPoint& p) { return Vec2{float(p.x), float(p.y)}; };
-    LevelSpec lv;
+    LevelLayout lv;
     lv.file = path;
     lv.number = d.level.value_or(0);
     lv.name = d.name;
@@ -68,7 +68,7 @@ std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error) 
     return lv;
 }
 
-std::vector<std::string> Lint(const LevelSpec& lv) {
+std::vector<std::string> Lint(const LevelLayout& lv) {
     std::vector<std::string> f;
     if (lv.stars.size() != 3) f.push_back("has " + std::to_string(lv.stars.size()) + " stars, not 3");
     if (lv.ropes.empty() && lv.rings.empty()) f.push_back("nothing holds the candy");
@@ -80,7 +80,7 @@ std::vector<std::string> Lint(const LevelSpec& lv) {
         if (!Inside(lv.rubies[i], 0.3f))
             f.push_back("ruby " + std::to_string(i + 1) + " " + Pt(lv.rubies[i]) + " is out of view");
     for (size_t i = 0; i < lv.ropes.size(); ++i) {
-        const RopeSpec& r = lv.ropes[i];
+        const RopeLayout& r = lv.ropes[i];
         std::string name = "rope " + std::to_string(i + 1);
         float gap = std::hypot(r.anchor.x - lv.candy.x, r.anchor.y - lv.candy.y);
         float length = std::max(gap, r.ropeLength);
@@ -92,14 +92,14 @@ std::vector<std::string> Lint(const LevelSpec& lv) {
         if (CuttableLength(r.anchor, lv.candy) < kCuttable)
             f.push_back(name + " can only be cut under the HUD, the banner or at a side edge");
         for (size_t j = 0; j < i; ++j) {
-            const RopeSpec& o = lv.ropes[j];
+            const RopeLayout& o = lv.ropes[j];
             if (std::hypot(o.anchor.x - r.anchor.x, o.anchor.y - r.anchor.y) < kAnchorApart)
                 f.push_back("ropes " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " share an anchor " +
                             Pt(r.anchor));
         }
     }
     for (size_t i = 0; i < lv.rings.size(); ++i) {
-        const RingSpec& r = lv.rings[i];
+        const RingLayout& r = lv.rings[i];
         std::string name = "ring " + std::to_string(i + 1);
         if (r.ropeLength < r.radius + kRingDrop - 1e-4f)
             f.push_back(name + "'s ropeLength " + std::to_string(r.ropeLength).substr(0, 4) +

@@ -12,24 +12,24 @@
 
 namespace snip::check {
 
-struct RopeSpec {
+struct RopeLayout {
     Vec2 anchor;
     float ropeLength = 0;  // 0: taut
 };
 
-struct RingSpec {
+struct RingLayout {
     Vec2 position;
     float radius = 0.6f;
     float ropeLength = 1.0f;
 };
 
-struct LevelSpec {
+struct LevelLayout {
     std::string file;
     int number = 0;  // 0 for the bonus stage
     std::string name;
     Vec2 creature, candy;
-    std::vector<RopeSpec> ropes;
-    std::vector<RingSpec> rings;
+    std::vector<RopeLayout> ropes;
+    std::vector<RingLayout> rings;
     std::vector<Vec2> stars, rubies;
     /// Templates the further objects name, for the rules on objects.
     std::vector<std::string> objectTemplates;
@@ -40,9 +40,9 @@ struct LevelSpec {
 
 /// Reads a level file through the game's own reader (LevelFile). A file that does not
 /// read gives nothing and `error` says which file and JSON path was wrong.
-std::optional<LevelSpec> ReadLevel(const std::string& path, std::string& error);
+std::optional<LevelLayout> ReadLevel(const std::string& path, std::string& error);
 
 /// The rules of level authoring that need no simulation; one finding per fault.
-std::vector<std::string> Lint(const LevelSpec& level);
+std::vector<std::string> Lint(const LevelLayout& level);
 
 }  // namespace snip::check

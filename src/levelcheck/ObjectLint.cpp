@@ -223,7 +223,7 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
     return info;
 }
 
-std::vector<std::string> LintObjects(const LevelSpec& lv, const LevelObjectsInfo& objects) {
+std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsInfo& objects) {
     std::vector<std::string> f;
     // Stars against spikes, over the spike's motion and the star's bob.
     for (size_t i = 0; i < lv.stars.size(); ++i) {

@@ -92,7 +92,7 @@ inline constexpr float kRopeBlowerClearance = 0.5f;
 LevelObjectsInfo ReadObjects(Scene& scene);
 
 /// One finding per fault.
-std::vector<std::string> LintObjects(const LevelSpec& level, const LevelObjectsInfo& objects);
+std::vector<std::string> LintObjects(const LevelLayout& level, const LevelObjectsInfo& objects);
 
 /// Distance from a point to an outline (0 inside it).
 float Distance(Vec2 p, const Outline& shape);

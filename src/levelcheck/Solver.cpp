@@ -43,7 +43,7 @@ struct Eval {
 struct Context {
     const LevelEntry& level;
     const CheckConfig& config;
-    LevelSpec spec;
+    LevelLayout layout;
     std::vector<LinkPose> links;
     std::vector<std::string> ropes;
     std::vector<Vec2> taps;
@@ -70,7 +70,7 @@ Eval Score(const Context& c, const Plan& p) {
     SimOptions opt;
     opt.seed = c.config.seed;
     opt.trackTarget = true;
-    opt.target = c.spec.Mouth();
+    opt.target = c.layout.Mouth();
     InputScript s = ToScript(c, p);
     opt.maxFrames = int((s.EndTime() + 6) * 60);
     RunResult r = LevelSim::Run(c.level.id, s, opt);
@@ -171,7 +171,7 @@ double Centre(Context& c, Plan& plan) {
 
 std::string Format(const Context& c, const Plan& p) {
     std::ostringstream o;
-    o << "# Level " << c.level.id.Label() << " \"" << c.spec.name << "\": found by levelcheck --solve "
+    o << "# Level " << c.level.id.Label() << " \"" << c.layout.name << "\": found by levelcheck --solve "
       << c.level.id.Label() << " --seed " << c.config.seed << "\n";
     o << "coords world\n";
     char b[160];
@@ -192,12 +192,12 @@ std::string Format(const Context& c, const Plan& p) {
 SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostream& log) {
     SolveResult result;
     std::string error;
-    auto spec = ReadLevel(level.file, error);
-    if (!spec) {
+    auto layout = ReadLevel(level.file, error);
+    if (!layout) {
         log << error << "\n";
         return result;
     }
-    Context c{level, config, *spec, LevelSim::Links(level.id), {}, {}};
+    Context c{level, config, *layout, LevelSim::Links(level.id), {}, {}};
     c.ropes = RopeNames(c.links);
     for (auto& pose : LevelSim::TapTargets(level.id)) c.taps.push_back(pose);
     if (c.ropes.empty() && c.taps.empty()) {

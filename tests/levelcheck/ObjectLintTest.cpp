@@ -47,9 +47,9 @@ protected:
         GameObject* level = t.scene().CreateForBuild("Level 1");
         LevelBuilder::Build(t.scene(), *load.data, level->transform());
         t.scene().Activate(level);
-        LevelSpec spec;
-        for (auto& p : load.data->stars) spec.stars.push_back({float(p.x), float(p.y)});
-        return LintObjects(spec, ReadObjects(t.scene()));
+        LevelLayout layout;
+        for (auto& p : load.data->stars) layout.stars.push_back({float(p.x), float(p.y)});
+        return LintObjects(layout, ReadObjects(t.scene()));
     }
     test::TestApp t;
 };
@@ -131,9 +131,9 @@ TEST(ObjectLintFixtures, TheObjectFixturesPass) {
         GameObject* level = t.scene().CreateForBuild("Level 1");
         LevelBuilder::Build(t.scene(), *load.data, level->transform());
         t.scene().Activate(level);
-        LevelSpec spec;
-        for (auto& p : load.data->stars) spec.stars.push_back({float(p.x), float(p.y)});
-        auto findings = LintObjects(spec, ReadObjects(t.scene()));
+        LevelLayout layout;
+        for (auto& p : load.data->stars) layout.stars.push_back({float(p.x), float(p.y)});
+        auto findings = LintObjects(layout, ReadObjects(t.scene()));
         EXPECT_TRUE(findings.empty()) << findings.front();
         t.scene().Clear();
         TemplateLibrary::ClearCache();
