@@ -1,11 +1,13 @@
 // snipsnack-server-load: a load bench for the leaderboard server.
 //
 //   snipsnack-server-load --port 8080 --players 2000 --threads 8 --seconds 10 [--forged 0.1]
+//                         [--server-pid PID]
 //   snipsnack-server-load --redis-port 6380 --fill 1000000     # players straight into Redis
 //
 // The first form registers the players, then sends score reports from several
 // keep-alive connections for the given time and prints reports per second, latency
-// percentiles and the answers; a share of the reports is forged (another player's
+// percentiles and the answers (with the server's CPU seconds over the reports when it
+// runs on this machine as PID); a share of the reports is forged (another player's
 // secret) or out of range, and none of those may be accepted. At the end every accepted
 // report is checked against the board: the player's best must be at least the value
 // accepted (run it across a Redis restart to see that nothing accepted is lost).
@@ -19,12 +21,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "../src/Store.h"
 
@@ -43,6 +48,24 @@ long long UsedMemory(redisContext* c) {
     freeReplyObject(r);
     auto at = text.find("used_memory:");
     return std::stoll(text.substr(at + 12));
+}
+
+// User and system time of a process of this machine (0 without one).
+double CpuSeconds(int pid) {
+    if (pid <= 0) return 0;
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Fields after the command name (which may hold spaces, so from the last ')'):
+    // state is the 3rd field, utime the 14th and stime the 15th.
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return 0;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2) return 0;
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 int Fill(int redisPort, long long count) {
@@ -87,6 +110,7 @@ int main(int argc, char** argv) {
     int port = 8080, redisPort = 6380, playersWanted = 2000, threads = 8;
     double seconds = 10, forgedShare = 0.1;
     long long fill = 0;
+    int serverPid = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--port") port = std::stoi(v);
@@ -96,6 +120,7 @@ int main(int argc, char** argv) {
         else if (k == "--seconds") seconds = std::stod(v);
         else if (k == "--forged") forgedShare = std::stod(v);
         else if (k == "--fill") fill = std::stoll(v);
+        else if (k == "--server-pid") serverPid = std::stoi(v);
     }
     if (fill > 0) return Fill(redisPort, fill);
 
@@ -131,6 +156,7 @@ int main(int argc, char** argv) {
         std::map<std::pair<int, int>, int> bestAccepted;  // (player, board) -> value
     };
     std::vector<Result> results(static_cast<size_t>(threads));
+    double cpuBefore = CpuSeconds(serverPid);
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     auto started = Clock::now();
     {
@@ -174,6 +200,7 @@ int main(int argc, char** argv) {
         for (auto& t : pool) t.join();
     }
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    double serverCpu = CpuSeconds(serverPid) - cpuBefore;
 
     std::vector<double> lat;
     std::map<int, long long> statuses;
@@ -204,10 +231,17 @@ int main(int argc, char** argv) {
         }
     }
     json statusJson = json::object();
-    for (auto [s, n] : statuses) statusJson[std::to_string(s)] = n;
+    long long answered = 0;  // status 0: no answer (connection refused or cut)
+    for (auto [s, n] : statuses) {
+        statusJson[std::to_string(s)] = n;
+        if (s != 0) answered += n;
+    }
     std::printf("%s\n", json{{"seconds", elapsed},
                              {"requests", lat.size()},
-                             {"requestsPerSecond", lat.size() / elapsed},
+                             {"answered", answered},
+                             {"answeredPerSecond", answered / elapsed},
+                             {"serverCpuSeconds", serverCpu},
+                             {"answeredPerCpuSecond", serverCpu > 0 ? answered / serverCpu : 0.0},
                              {"p50ms", pct(0.50)},
                              {"p99ms", pct(0.99)},
                              {"maxms", lat.empty() ? 0.0 : lat.back()},

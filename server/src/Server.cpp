@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +78,7 @@ void Guard(httplib::Response& res, F&& f) {
 
 void Register(const httplib::Request& req, httplib::Response& res) {
     Guard(res, [&] {
-        auto [count, _] = TheStore().CountRequest("rate:{register:" + req.remote_addr + "}", gOptions->rateWindow);
+        long long count = TheStore().CountRequest("rate:{register:" + req.remote_addr + "}", gOptions->rateWindow);
         if (count > gOptions->registerLimit) return Fail(res, 429, "too many registrations");
         for (int attempt = 0; attempt < 3; ++attempt) {
             std::string id = RandomHex(16), secret = RandomHex(32);
@@ -100,15 +102,15 @@ void ReportScore(const httplib::Request& req, httplib::Response& res) {
         long long value = v.get<long long>();
         if (value < gOptions->minValue || value > gOptions->maxValue)
             return Fail(res, 400, "the value is out of range");
-        auto [count, stored] = TheStore().CountRequest(RateKey(id), gOptions->rateWindow, id);
-        if (count > gOptions->rateLimit) {
+        auto outcome = TheStore().CheckedReport(board, id, Sha256Hex(secret), value, gOptions->rateWindow,
+                                                gOptions->rateLimit);
+        if (outcome.kind == Store::ReportOutcome::TooMany) {
             res.set_header("Retry-After", std::to_string(gOptions->rateWindow));
             return Fail(res, 429, "too many reports");
         }
-        // Compared in constant time, and an unknown player gets the same answer.
-        if (!stored || !SameSecret(*stored, Sha256Hex(secret))) return Fail(res, 403, "unknown player or wrong secret");
-        auto [best, rank] = TheStore().Report(board, id, value);
-        Reply(res, 200, {{"accepted", true}, {"board", board}, {"best", best}, {"rank", rank}});
+        // An unknown player and a wrong secret get the same answer.
+        if (outcome.kind != Store::ReportOutcome::Accepted) return Fail(res, 403, "unknown player or wrong secret");
+        Reply(res, 200, {{"accepted", true}, {"board", board}, {"best", outcome.best}, {"rank", outcome.rank}});
     });
 }
 
@@ -209,6 +211,17 @@ int main(int argc, char** argv) {
     svr.set_write_timeout(5, 0);
     svr.set_keep_alive_timeout(2);
     svr.set_tcp_nodelay(true);  // answers are small: no waiting for the peer's delayed acknowledgement
+    // The library closes a keep-alive connection after 5 requests by default: every
+    // client would connect again all the time.
+    svr.set_keep_alive_max_count(100000);
+    // The library's own options set SO_REUSEPORT, which lets a second server on the same
+    // port share its connections; SO_REUSEADDR alone makes that bind fail instead.
+    int listener = -1;
+    svr.set_socket_options([&listener](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listener = sock;
+    });
     svr.Post("/api/v1/players", Register);
     svr.Post("/api/v1/scores", ReportScore);
     svr.Get(R"(/api/v1/boards/([A-Za-z0-9_-]+)/top)", Top);
@@ -221,6 +234,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "snipsnack-server: cannot listen on %s:%d\n", o.host.c_str(), o.port);
         return 1;
     }
+    // The library listens with a backlog of 5: clients connecting together beyond that
+    // lose their first SYN and wait a second for its retransmission. Listening again
+    // on the bound socket only raises the backlog.
+    if (listener >= 0) ::listen(listener, 1024);
     std::fprintf(stderr, "snipsnack-server: listening on http://%s:%d/ (Redis %s:%d)\n", o.host.c_str(), o.port,
                  o.redis.host.c_str(), o.redis.port);
     svr.listen_after_bind();

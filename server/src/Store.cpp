@@ -27,6 +27,34 @@ struct ReplyDeleter {
     void operator()(redisReply* r) const { freeReplyObject(r); }
 };
 using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+
+// The score report, run inside Redis so that it costs one round trip and no other
+// client sees it half done. KEYS: rate:{ID}, player:{ID}, board:{NAME}; ARGV: window
+// seconds, limit, hex digest of the secret given, value, id. The rate count comes
+// before the secret check, so guessing secrets is cut off like any flood. The digests
+// are compared in time that does not depend on where they differ.
+const char* kReportScript = R"lua(
+local n = redis.call('INCR', KEYS[1])
+redis.call('EXPIRE', KEYS[1], ARGV[1], 'NX')
+if n > tonumber(ARGV[2]) then return {1} end
+local stored = redis.call('HGET', KEYS[2], 'secret')
+local given = ARGV[3]
+if not stored or #stored ~= #given then return {2} end
+local diff = 0
+for i = 1, #given do diff = bit.bor(diff, bit.bxor(stored:byte(i), given:byte(i))) end
+if diff ~= 0 then return {2} end
+redis.call('ZADD', KEYS[3], 'GT', ARGV[4], ARGV[5])
+local best = redis.call('ZSCORE', KEYS[3], ARGV[5])
+return {0, tonumber(best), redis.call('ZREVRANK', KEYS[3], ARGV[5]) + 1}
+)lua";
+
+std::string Sha1Hex(const std::string& text) {
+    unsigned char d[20];
+    unsigned int len = 0;
+    EVP_Digest(text.data(), text.size(), d, &len, EVP_sha1(), nullptr);
+    return Hex(d, len);
+}
+const std::string kReportSha1 = Sha1Hex(kReportScript);
 }  // namespace
 
 std::string Sha256Hex(const std::string& text) {
@@ -137,6 +165,42 @@ redisReply* Store::CommandOnce(const std::vector<std::string>& args) {
     return r;
 }
 
+redisReply* Store::Script(const std::string& text, const std::string& sha1, const std::vector<std::string>& keys,
+                          const std::vector<std::string>& args) {
+    std::vector<std::string> call{"EVALSHA", sha1, std::to_string(keys.size())};
+    call.insert(call.end(), keys.begin(), keys.end());
+    call.insert(call.end(), args.begin(), args.end());
+    try {
+        return Command(call);
+    } catch (const StoreDown& e) {
+        if (e.why.find("NOSCRIPT") == std::string::npos) throw;
+        call[0] = "EVAL";
+        call[1] = text;
+        return Command(call);
+    }
+}
+
+Store::ReportOutcome Store::CheckedReport(const std::string& board, const std::string& id,
+                                          const std::string& secretHash, long long value, int windowSeconds,
+                                          int limit) {
+    Reply r(Script(kReportScript, kReportSha1, {RateKey(id), PlayerKey(id), BoardKey(board)},
+                   {std::to_string(windowSeconds), std::to_string(limit), secretHash, std::to_string(value), id}));
+    if (r->type != REDIS_REPLY_ARRAY || r->elements < 1 || r->element[0]->type != REDIS_REPLY_INTEGER)
+        throw StoreDown{"Redis gave an unexpected answer to the report"};
+    ReportOutcome out;
+    switch (r->element[0]->integer) {
+        case 0:
+            if (r->elements < 3) throw StoreDown{"Redis gave an unexpected answer to the report"};
+            out.kind = ReportOutcome::Accepted;
+            out.best = r->element[1]->integer;
+            out.rank = r->element[2]->integer;
+            break;
+        case 1: out.kind = ReportOutcome::TooMany; break;
+        default: out.kind = ReportOutcome::WrongSecret; break;
+    }
+    return out;
+}
+
 bool Store::AddPlayer(const std::string& id, const std::string& secretHash) {
     Reply r(Command({"HSETNX", PlayerKey(id), "secret", secretHash}));
     if (r->integer != 1) return false;
@@ -144,32 +208,10 @@ bool Store::AddPlayer(const std::string& id, const std::string& secretHash) {
     return true;
 }
 
-std::optional<std::string> Store::SecretHash(const std::string& id) {
-    Reply r(Command({"HGET", PlayerKey(id), "secret"}));
-    if (r->type != REDIS_REPLY_STRING) return std::nullopt;
-    return std::string(r->str, r->len);
-}
-
-std::pair<long long, std::optional<std::string>> Store::CountRequest(const std::string& key, int windowSeconds,
-                                                                     const std::string& id) {
-    std::vector<std::vector<std::string>> cmds{{"INCR", key}, {"EXPIRE", key, std::to_string(windowSeconds), "NX"}};
-    if (!id.empty()) cmds.push_back({"HGET", PlayerKey(id), "secret"});
-    auto raw = Pipeline(cmds);
+long long Store::CountRequest(const std::string& key, int windowSeconds) {
+    auto raw = Pipeline({{"INCR", key}, {"EXPIRE", key, std::to_string(windowSeconds), "NX"}});
     std::vector<Reply> r(raw.begin(), raw.end());
-    std::optional<std::string> secret;
-    if (r.size() > 2 && r[2]->type == REDIS_REPLY_STRING) secret = std::string(r[2]->str, r[2]->len);
-    return {r[0]->integer, secret};
-}
-
-std::pair<long long, long long> Store::Report(const std::string& board, const std::string& id, long long value) {
-    std::string key = BoardKey(board);
-    // GT: only a better value replaces the best; a lower one changes nothing.
-    auto raw = Pipeline({{"ZADD", key, "GT", std::to_string(value), id}, {"ZSCORE", key, id}, {"ZREVRANK", key, id}});
-    std::vector<Reply> r(raw.begin(), raw.end());
-    Reply& best = r[1];
-    Reply& rank = r[2];
-    long long b = best->type == REDIS_REPLY_STRING ? std::stoll(std::string(best->str, best->len)) : value;
-    return {b, rank->type == REDIS_REPLY_INTEGER ? rank->integer + 1 : 0};
+    return r[0]->integer;
 }
 
 std::vector<Store::Entry> Store::Top(const std::string& board, int count) {

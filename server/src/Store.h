@@ -41,14 +41,20 @@ public:
 
     /// Creates the player if the id is new; false when it was taken.
     bool AddPlayer(const std::string& id, const std::string& secretHash);
-    /// The stored secret digest, or nothing for an unknown player.
-    std::optional<std::string> SecretHash(const std::string& id);
-    /// Counts one request in the window of `windowSeconds` under `key` (RateKey) and
-    /// returns the count; with `id`, also the player's stored secret digest (one round trip).
-    std::pair<long long, std::optional<std::string>> CountRequest(const std::string& key, int windowSeconds,
-                                                                  const std::string& id = "");
-    /// Keeps `value` if it beats the player's best; returns the best and its 1-based rank.
-    std::pair<long long, long long> Report(const std::string& board, const std::string& id, long long value);
+    /// Counts one request in the window of `windowSeconds` under `key` and returns the count.
+    long long CountRequest(const std::string& key, int windowSeconds);
+
+    struct ReportOutcome {
+        enum Kind { Accepted, TooMany, WrongSecret } kind = WrongSecret;
+        long long best = 0;  ///< the player's best on the board (Accepted)
+        long long rank = 0;  ///< its 1-based rank (Accepted)
+    };
+    /// A whole score report in one round trip (a script run inside Redis): counts it in
+    /// the player's rate window of `windowSeconds`, refuses it past `limit` reports, then
+    /// checks `secretHash` against the stored digest and only then keeps `value` if it
+    /// beats the player's best (a lower one changes nothing).
+    ReportOutcome CheckedReport(const std::string& board, const std::string& id, const std::string& secretHash,
+                                long long value, int windowSeconds, int limit);
     struct Entry {
         std::string id;
         long long value = 0;
@@ -61,6 +67,10 @@ public:
 private:
     redisReply* Command(const std::vector<std::string>& args);
     redisReply* CommandOnce(const std::vector<std::string>& args);
+    /// Runs a script by its digest, sending its text only when Redis does not know it
+    /// (after a restart or SCRIPT FLUSH).
+    redisReply* Script(const std::string& text, const std::string& sha1, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& args);
     std::vector<redisReply*> PipelineOnce(const std::vector<std::vector<std::string>>& commands);
     /// Sends every command at once and reads the answers (owned by the caller).
     std::vector<redisReply*> Pipeline(const std::vector<std::vector<std::string>>& commands);
