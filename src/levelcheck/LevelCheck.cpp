@@ -184,13 +184,13 @@ std::vector<LevelEntry> FindLevels(const std::string& dir) {
     for (auto& e : fs::directory_iterator(dir, ec)) {
         std::smatch m;
         std::string name = e.path().filename().string();
-        if (std::regex_match(name, m, numbered)) out.push_back({{std::stoi(m[1]), false}, e.path().string()});
+        if (std::regex_match(name, m, numbered)) out.push_back({{std::stoi(m[1]), false, dir}, e.path().string()});
     }
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.id.number < b.id.number; });
     if (fs::exists(dir + "/bonus.json", ec)) {
         // Played in place of level 1 with 30 stars in hand: the countdown of page 1, as
         // the plan asks of it, and a level object every level set has.
-        out.push_back({{1, true}, dir + "/bonus.json"});
+        out.push_back({{1, true, dir}, dir + "/bonus.json"});
     }
     return out;
 }

@@ -24,6 +24,7 @@
 #include "game/GameSetup.h"
 #include "online/GameServices.h"
 #include "play/HomeController.h"
+#include "play/LevelFile.h"
 #include "play/LevelController.h"
 #include "play/MainController.h"
 #include "play/Stars.h"
@@ -62,7 +63,9 @@ void ResetProcessState(const SimOptions& opt) {
 }
 
 // The save a player who has reached the level has: the level is their newest one.
+// The level slot then builds it from the file in the level's folder.
 void PrepareSave(const LevelId& level, LevelRun::Mode mode) {
+    LevelFile::SetFolder(level.folder);
     HomeController::ApplyFirstRun();
     if (level.bonus) CPlayerPrefs::SetInt("total_star", kBonusStars);
     LevelRun::SelectLevel(level.number, mode);

@@ -24,6 +24,8 @@ namespace snip::check {
 struct LevelId {
     int number = 1;
     bool bonus = false;
+    /// The folder its file is played from; empty: the content's levels folder.
+    std::string folder;
     std::string Label() const;
 };
 

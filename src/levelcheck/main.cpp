@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Traced and listed levels are played from the same folder as the checked ones.
+    if (trace) trace->folder = config.levelsDir;
+    if (links) links->folder = config.levelsDir;
     auto all = FindLevels(config.levelsDir);
     if (all.empty()) {
         std::fprintf(stderr, "levelcheck: no level files in %s\n", config.levelsDir.c_str());

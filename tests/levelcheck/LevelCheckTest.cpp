@@ -116,6 +116,29 @@ TEST_F(LevelCheckTest, AShippedLevelPassesAndAMistimedScriptFailsOnItsWindow) {
     EXPECT_TRUE(Mentions(bad.failures, "action 2 works from")) << (bad.failures.empty() ? "passed" : bad.failures.front());
 }
 
+TEST_F(LevelCheckTest, LevelsOfAnotherFolderArePlayedFromThatFolder) {
+    // Level 1's layout and script stored as level 3 elsewhere: checked from that folder,
+    // it is level 1 that is linted and played (the content's own level 3, Pendulum, would
+    // lose with this script).
+    std::string levels = TempDir("other_levels"), solutions = TempDir("other_solutions");
+    std::ifstream in(Data() + "/levels/001.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = text.find("\"level\": 1");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 10, "\"level\": 3");
+    std::ofstream(levels + "/003.json") << text;
+    fs::copy_file(SolutionPath(Data() + "/solutions", {1, false}), SolutionPath(solutions, {3, false}));
+
+    auto entries = FindLevels(levels);
+    ASSERT_EQ(entries.size(), 1u);
+    CheckConfig config = Config(solutions);
+    config.levelsDir = levels;
+    LevelReport r = CheckLevel(entries[0], config);
+    EXPECT_EQ(r.name, "First Snip");
+    EXPECT_EQ(r.stars, 3);
+    EXPECT_TRUE(r.ok()) << (r.failures.empty() ? "" : r.failures.front());
+}
+
 TEST_F(LevelCheckTest, TwoReplaysGiveTheSameEventLogAndIdleNeverWins) {
     InputScript s = InputScript::Load(SolutionPath(Data() + "/solutions", {5, false}));
     SimOptions opt;
