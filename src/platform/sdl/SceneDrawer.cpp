@@ -38,7 +38,12 @@ struct SceneDrawer::View {
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artFolder)
-    : renderer_(renderer), textures_(renderer, std::move(artFolder)), texts_(renderer), batch_(renderer) {}
+    : SceneDrawer(renderer, std::make_unique<TextureCache>(renderer, std::move(artFolder))) {}
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures)
+    : renderer_(renderer), textures_(std::move(textures)), texts_(renderer), batch_(renderer) {
+    textures_->SetRenderer(renderer);
+}
 
 void SceneDrawer::SetSortingLayers(std::vector<std::string> layers) {
     if (std::find(layers.begin(), layers.end(), "Default") == layers.end()) layers.insert(layers.begin(), "Default");
@@ -62,22 +67,22 @@ SDL_Texture* SceneDrawer::SpriteTexture(const Sprite& s, float pixelsPerUnit) {
     if (s.file.empty()) return nullptr;
     int w = static_cast<int>(std::ceil(s.size.x * pixelsPerUnit));
     int h = static_cast<int>(std::ceil(s.size.y * pixelsPerUnit));
-    return textures_.Get(s.file, w, h);
+    return textures_->Get(s.file, w, h);
 }
 
 SDL_Texture* SceneDrawer::MaterialTexture(const Material* m) {
     if (!m || m->mainTexture.empty()) return nullptr;
     int w = 0, h = 0;
-    if (!textures_.NaturalSize(m->mainTexture, w, h)) return nullptr;
-    return textures_.Get(m->mainTexture, static_cast<int>(std::ceil(w * displayScale_)),
+    if (!textures_->NaturalSize(m->mainTexture, w, h)) return nullptr;
+    return textures_->Get(m->mainTexture, static_cast<int>(std::ceil(w * displayScale_)),
                          static_cast<int>(std::ceil(h * displayScale_)));
 }
 
-void SceneDrawer::PrefetchArt(float gameHeight, const std::vector<std::string>& first) {
+void SceneDrawer::PrefetchArt(TextureCache& textures, float gameHeight, const std::vector<std::string>& first) {
     float ppu = gameHeight / 10.0f;  // as DrawWorld computes it for the 10-unit-high camera
     auto want = [&](const Sprite& s) {
         if (s.file.empty()) return;
-        textures_.Prefetch(s.file, static_cast<int>(std::ceil(s.size.x * ppu)), static_cast<int>(std::ceil(s.size.y * ppu)));
+        textures.Prefetch(s.file, static_cast<int>(std::ceil(s.size.x * ppu)), static_cast<int>(std::ceil(s.size.y * ppu)));
     };
     for (const std::string& name : first)
         if (Sprites::Has(name)) want(*Sprites::Get(name));
@@ -85,8 +90,8 @@ void SceneDrawer::PrefetchArt(float gameHeight, const std::vector<std::string>& 
     float scale = std::max(0.01f, gameHeight / Letterbox::kDesignHeight);
     for (const MaterialRef& m : Materials::All()) {
         int w = 0, h = 0;
-        if (m->mainTexture.empty() || !textures_.NaturalSize(m->mainTexture, w, h)) continue;
-        textures_.Prefetch(m->mainTexture, static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)));
+        if (m->mainTexture.empty() || !textures.NaturalSize(m->mainTexture, w, h)) continue;
+        textures.Prefetch(m->mainTexture, static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)));
     }
 }
 
@@ -104,7 +109,7 @@ std::vector<std::string> SceneDrawer::SpritesNamedIn(const std::string& text) {
 }
 
 void SceneDrawer::Draw(Scene& scene) {
-    textures_.BeginFrame();
+    textures_->BeginFrame();
     batch_.ResetStats();
     stats_ = {};
     PixelRect game = Camera::screenRect();
@@ -147,7 +152,7 @@ void SceneDrawer::Draw(Scene& scene) {
     batch_.SetClip(std::nullopt);
     stats_.drawCalls = batch_.drawCalls();
     stats_.triangles = batch_.triangles();
-    textures_.EndFrame();
+    textures_->EndFrame();
     texts_.EndFrame();
 }
 

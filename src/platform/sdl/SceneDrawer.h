@@ -6,6 +6,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,18 @@ class SceneDrawer {
 public:
     /// `artFolder`: where sprite and material files live (data/art).
     SceneDrawer(SDL_Renderer* renderer, std::string artFolder);
+    /// Draws with a texture cache made earlier (art prefetched while the window opened).
+    SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures);
 
     /// Sorting layer names in drawing order; "Default" is first when the list lacks it.
     /// Unknown names draw after the known ones, by name.
     void SetSortingLayers(std::vector<std::string> layers);
 
-    /// Asks the texture cache for every sprite and material picture ahead, at the
-    /// size it is drawn at in a game area `gameHeight` pixels high (10 world units,
-    /// 1920 design pixels): the sprites named in `first` first, then the rest by name.
-    void PrefetchArt(float gameHeight, const std::vector<std::string>& first = {});
+    /// Asks `textures` for every sprite and material picture ahead, at the size it is
+    /// drawn at in a game area `gameHeight` pixels high (10 world units, 1920 design
+    /// pixels): the sprites named in `first` first, then the rest by name.
+    static void PrefetchArt(TextureCache& textures, float gameHeight, const std::vector<std::string>& first = {});
+    void PrefetchArt(float gameHeight, const std::vector<std::string>& first = {}) { PrefetchArt(*textures_, gameHeight, first); }
     /// The sprite names that occur as quoted strings in a text (a scene file), in order, once each.
     static std::vector<std::string> SpritesNamedIn(const std::string& text);
 
@@ -53,7 +57,7 @@ public:
     /// Does not present.
     void Draw(Scene& scene);
     const DrawStats& stats() const { return stats_; }
-    TextureCache& textures() { return textures_; }
+    TextureCache& textures() { return *textures_; }
     TextCache& texts() { return texts_; }
 
     /// Shown where a picture is missing.
@@ -83,7 +87,7 @@ private:
 
     static const std::string kNoArt;
     SDL_Renderer* renderer_;
-    TextureCache textures_;
+    std::unique_ptr<TextureCache> textures_;
     TextCache texts_;
     GeometryBatch batch_;
     std::vector<std::string> layers_{"Default"};

@@ -205,20 +205,35 @@ SDL_Texture* TextureCache::Upload(const Key& key, SDL_Surface* surf) {
     return tex;
 }
 
-// A texture of the file within a pixel or two (1 %) of w x h on both sides: drawn
-// at that size, the difference does not show, and it saves a rasterisation.
+namespace {
+// Within a pixel or two (1 %) on both sides: drawn at the asked size, the difference
+// does not show, and it saves a rasterisation.
+bool CloseSize(int a, int b) { return std::abs(a - b) <= std::max(2, b / 100); }
+
+template <class Map>
+auto FindNear(Map& map, const std::string& file, int w, int h) {
+    auto exact = map.find(typename Map::key_type{file, w, h});
+    if (exact != map.end()) return exact;
+    for (auto it = map.lower_bound(typename Map::key_type{file, 0, 0}); it != map.end() && std::get<0>(it->first) == file; ++it)
+        if (CloseSize(std::get<1>(it->first), w) && CloseSize(std::get<2>(it->first), h)) return it;
+    return map.end();
+}
+}  // namespace
+
+// A texture of the file within a pixel or two of w x h.
 TextureCache::Entry* TextureCache::Near(const std::string& file, int w, int h) {
-    auto close = [](int a, int b) { return std::abs(a - b) <= std::max(2, b / 100); };
-    for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file; ++it)
-        if (close(std::get<1>(it->first), w) && close(std::get<2>(it->first), h)) return &it->second;
-    return nullptr;
+    auto it = FindNear(textures_, file, w, h);
+    return it == textures_.end() ? nullptr : &it->second;
 }
 
-// The texture of a prefetched key now: waits for a worker that has begun it, or
-// rasterises it here when it is still queued.
-SDL_Texture* TextureCache::FinishPending(const Key& key) {
-    auto it = pending_.find(key);
+// The texture of prefetched art of the file at (about) w x h now: waits for a worker
+// that has begun it, or rasterises it here when it is still queued. A near size
+// counts as for made textures: the UI and the world ask for a full-screen picture
+// a pixel apart, and rasterising it again beside the worker doubles the wait.
+SDL_Texture* TextureCache::FinishPending(const std::string& file, int w, int h) {
+    auto it = FindNear(pending_, file, w, h);
     if (it == pending_.end()) return nullptr;
+    Key key = it->first;
     std::shared_ptr<Job> job = it->second;
     pending_.erase(it);
     bool mine = false;
@@ -257,15 +272,17 @@ SDL_Texture* TextureCache::Get(const std::string& file, int w, int h) {
     auto it = textures_.find(key);
     Entry* e = it != textures_.end() ? &it->second : (src.svg ? Near(file, w, h) : nullptr);
     if (!e) {
-        SDL_Texture* tex = FinishPending(key);
-        if (!tex && src.ok && !textures_.count(key)) {
+        SDL_Texture* tex = FinishPending(file, w, h);
+        if (tex) {
+            e = Near(file, w, h);
+        } else if (src.ok) {
             SDL_Surface* surf = Rasterise(file, src, w, h);
             if (!surf) return nullptr;
             ++madeOnDemand_;
-            tex = Upload(key, surf);
+            if (!Upload(key, surf)) return nullptr;
+            e = &textures_[key];
         }
-        if (!tex) return nullptr;
-        e = &textures_[key];
+        if (!e) return nullptr;
     }
     e->lastUsed = frame_;
     return e->texture;
@@ -278,7 +295,7 @@ void TextureCache::Prefetch(const std::string& file, int w, int h) {
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     Key key{file, w, h};
-    if (textures_.count(key) || pending_.count(key) || Near(file, w, h)) return;
+    if (Near(file, w, h) || FindNear(pending_, file, w, h) != pending_.end()) return;
     auto job = std::make_shared<Job>();
     job->key = key;
     job->bytes = src.bytes;
@@ -288,6 +305,12 @@ void TextureCache::Prefetch(const std::string& file, int w, int h) {
         queue_.push_back(job);
     }
     wake_.notify_one();
+}
+
+void TextureCache::DropQueued() {
+    std::lock_guard lock(mutex_);
+    for (const auto& job : queue_) pending_.erase(job->key);
+    queue_.clear();
 }
 
 void TextureCache::Work() {

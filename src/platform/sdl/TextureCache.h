@@ -31,6 +31,8 @@ public:
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
     /// `workers`: threads rasterising prefetched art (0: everything on the calling thread).
+    /// `renderer` may be null at first (art prefetched while the window opens): set it
+    /// with SetRenderer before the first Get or BeginFrame.
     TextureCache(SDL_Renderer* renderer, std::string artFolder, int workers = 2);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -52,6 +54,9 @@ public:
     /// textures while the kept ones exceed the budget.
     void EndFrame();
     void SetBudget(size_t bytes) { budget_ = bytes; }
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    /// Drops prefetched art no worker has begun (asked for at a size that turned out wrong).
+    void DropQueued();
     void Clear();
 
     size_t textureCount() const { return textures_.size(); }
@@ -95,7 +100,7 @@ private:
     SDL_Surface* Rasterise(const std::string& file, Source& src, int w, int h);
     SDL_Texture* Upload(const Key& key, SDL_Surface* surf);
     Entry* Near(const std::string& file, int w, int h);
-    SDL_Texture* FinishPending(const Key& key);
+    SDL_Texture* FinishPending(const std::string& file, int w, int h);
     void Work();
 
     SDL_Renderer* renderer_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +29,7 @@
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/TextureCache.h"
 
 namespace snip {
 namespace {
@@ -138,7 +140,7 @@ private:
     void ToggleFullscreen();
     void SetPaused(bool paused);
     void CapFrameRate(Uint64 frameStart);
-    void PrefetchArt();
+    std::vector<std::string> FirstSceneSprites() const;
 
     Application& app_;
     const WindowOptions& opt_;
@@ -201,6 +203,16 @@ bool Loop::Open() {
         state_.height = h;
         if (state_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    // The art starts rasterising now, while the window and its renderer open (60 to
+    // 130 ms with Mesa), at the size the window is asked for: pixels are points unless
+    // the renderer says otherwise below.
+    int expectW = w, expectH = h;
+    SDL_DisplayMode desktop{};
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        expectW = desktop.w, expectH = desktop.h;
+    auto textures = std::make_unique<TextureCache>(nullptr, Paths::content + "/art");
+    float expectedHeight = Letterbox::Fit(expectW, expectH).height;
+    SceneDrawer::PrefetchArt(*textures, expectedHeight, FirstSceneSprites());
     window_ = SDL_CreateWindow("Snip & Snack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "snipsnack: no display to open the window on (%s); run with --headless instead\n",
@@ -218,9 +230,16 @@ bool Loop::Open() {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::Info(std::string("Drawing with the ") + info.name + " renderer" + (vsync_ ? " (vsync)" : ""));
 
-    drawer_ = std::make_unique<SceneDrawer>(renderer_, Paths::content + "/art");
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, std::move(textures));
     drawer_->SetSortingLayers(SortingLayersFromSettings());
-    PrefetchArt();
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    float gameHeight = Letterbox::Fit(dw, dh).height;
+    if (std::abs(gameHeight - expectedHeight) > std::max(2.0f, expectedHeight / 100)) {
+        // A high-density display (or a window manager's own size): what is not begun yet goes at the real size.
+        drawer_->textures().DropQueued();
+        drawer_->PrefetchArt(gameHeight, FirstSceneSprites());
+    }
     if (hidden_) {
         Audio::SetBackend(std::make_unique<HeadlessAudioBackend>());
     } else {
@@ -235,17 +254,13 @@ bool Loop::Open() {
 }
 
 // Every picture of the game is rasterised by the texture cache's workers while the
-// sound device opens and the first scenes show: the first scene's own first.
-void Loop::PrefetchArt() {
-    std::vector<std::string> first;
-    if (app_.sceneList() && app_.sceneList()->IndexOf(firstScene_)) {
-        std::ifstream in(app_.sceneList()->FileOf(firstScene_));
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        first = SceneDrawer::SpritesNamedIn(text);
-    }
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    drawer_->PrefetchArt(Letterbox::Fit(dw, dh).height, first);
+// window and the sound device open and the first scenes show: the first scene's own
+// first (the sprites its file names).
+std::vector<std::string> Loop::FirstSceneSprites() const {
+    if (!app_.sceneList() || !app_.sceneList()->IndexOf(firstScene_)) return {};
+    std::ifstream in(app_.sceneList()->FileOf(firstScene_));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return SceneDrawer::SpritesNamedIn(text);
 }
 
 void Loop::Close() {

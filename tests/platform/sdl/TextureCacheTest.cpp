@@ -97,6 +97,45 @@ TEST_F(TextureCacheTest, PrefetchedArtIsMadeAheadAndArtNeededFirstIsMadeAtOnce) 
     EXPECT_EQ(cache.madeOnDemand(), before + 1);
 }
 
+// The interface and the world ask for a full-screen picture a pixel apart: the one
+// prefetched serves both, whether a worker has finished it, is on it or has not begun.
+TEST_F(TextureCacheTest, PrefetchedArtOfANearSizeServesARequestBeforeItsUpload) {
+    for (int waitMs : {0, 50}) {
+        SCOPED_TRACE(waitMs);
+        TextureCache cache(window.renderer(), dir, 1);
+        cache.Prefetch("a.svg", 200, 100);
+        cache.Prefetch("a.svg", 201, 99);  // near the queued one: no second job
+        EXPECT_EQ(cache.pendingCount(), 1u);
+        SDL_Delay(static_cast<Uint32>(waitMs));
+        SDL_Texture* t = cache.Get("a.svg", 201, 99);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(Width(t), 200) << "the prefetched texture, not a second one";
+        EXPECT_EQ(cache.pendingCount(), 0u);
+        EXPECT_EQ(cache.textureCount(), 1u);
+        EXPECT_EQ(cache.Get("a.svg", 200, 100), t);
+    }
+}
+
+// Art prefetched before the window had a renderer is uploaded once it has one; what
+// no worker has begun can be dropped (asked for at a size the window did not get).
+TEST_F(TextureCacheTest, ArtPrefetchedBeforeTheRendererIsUploadedWithIt) {
+    TextureCache cache(nullptr, dir, 1);
+    for (const char* f : {"a.svg", "b.svg", "c.svg", "d.svg"}) cache.Prefetch(f, 2000, 1000);
+    cache.DropQueued();
+    size_t kept = cache.pendingCount();
+    EXPECT_LT(kept, 4u) << "the queued ones went";
+    cache.SetRenderer(window.renderer());
+    for (int i = 0; i < 500 && cache.pendingCount() > 0; ++i) {
+        SDL_Delay(2);
+        cache.BeginFrame(100);
+    }
+    EXPECT_EQ(cache.textureCount(), kept) << "only what a worker had begun was made";
+    EXPECT_EQ(cache.madeOnDemand(), 0);
+    SDL_Texture* d = cache.Get("d.svg", 2000, 1000);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Width(d), 2000);
+}
+
 TEST_F(TextureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoFirst) {
     TextureCache cache(window.renderer(), dir, 0);
     const size_t one = 100 * 50 * 4;
