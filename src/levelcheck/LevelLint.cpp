@@ -1,5 +1,6 @@
 #include "levelcheck/LevelLint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -21,6 +22,8 @@ constexpr float kRingDrop = 0.5f;
 constexpr float kAnchorApart = 0.3f;
 // A rope needs this much of its length where a finger may cut it.
 constexpr float kCuttable = 0.3f;
+// Templates that place one of the level's three stars through "objects" (a star that moves).
+constexpr const char* kStarTemplates[] = {"Star", "StarLine"};
 
 bool Inside(Vec2 p, float margin = 0) {
     return std::fabs(p.x) <= kHalfWidth - margin && std::fabs(p.y) <= kHalfHeight - margin;
@@ -70,7 +73,10 @@ std::optional<LevelLayout> ReadLevel(const std::string& path, std::string& error
 
 std::vector<std::string> Lint(const LevelLayout& lv) {
     std::vector<std::string> f;
-    if (lv.stars.size() != 3) f.push_back("has " + std::to_string(lv.stars.size()) + " stars, not 3");
+    size_t stars = lv.stars.size();
+    for (const std::string& t : lv.objectTemplates)
+        stars += std::count(std::begin(kStarTemplates), std::end(kStarTemplates), t);
+    if (stars != 3) f.push_back("has " + std::to_string(stars) + " stars, not 3");
     if (lv.ropes.empty() && lv.rings.empty()) f.push_back("nothing holds the candy");
     if (!Inside(lv.creature)) f.push_back("the creature " + Pt(lv.creature) + " is out of view");
     if (!Inside(lv.candy)) f.push_back("the candy " + Pt(lv.candy) + " starts out of view");

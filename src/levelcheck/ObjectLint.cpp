@@ -19,6 +19,7 @@
 #include "objects/MoveOnPath.h"
 #include "objects/Spike.h"
 #include "objects/UIEvent.h"
+#include "play/Star.h"
 
 namespace snip::check {
 namespace {
@@ -182,6 +183,20 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             }
             info.spikes.push_back(std::move(s));
         }
+        if (auto* star = g->GetComponent<Star>(); star && !g->CompareTag("Ruby")) {
+            MovingStarInfo m;
+            m.name = NameOf(*g);
+            m.bobs = star->moveUpDown;
+            if (auto* line = OnSelfOrAbove<MoveOnLine>(*g)) {
+                m.start = line->transform()->position().xy();
+                m.track = {line->pointA->position().xy(), line->pointB->position().xy()};
+            } else if (auto* path = OnSelfOrAbove<MoveOnPath>(*g)) {
+                m.start = path->transform()->position().xy();
+                for (auto& p : path->paths) m.track.push_back(p->position().xy());
+                if (path->loopType == LoopType::Loop && !m.track.empty()) m.track.push_back(m.track.front());
+            }
+            if (!m.track.empty()) info.movingStars.push_back(std::move(m));
+        }
         if (auto* d = g->GetComponent<DustBuilder>()) {
             DustInfo dust;
             for (auto& p : d->pathes)
@@ -253,6 +268,38 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                              : s.motion == SpikeInfo::Motion::Spin ? " in its sweep"
                                                                    : " on its way") +
                             " (keep 0.4, counting the star's bob of 0.07)");
+        }
+    }
+    // A moving star against every spike: anywhere on its track against anywhere on the
+    // spike's (the star's own bob would add to its motion: it must be off).
+    for (const MovingStarInfo& m : objects.movingStars) {
+        if (m.bobs) f.push_back("moving star '" + m.name + "' also bobs (set its moveUpDown off)");
+        std::vector<Vec2> route{m.start};
+        route.insert(route.end(), m.track.begin(), m.track.end());
+        std::vector<Vec2> places = Samples(route, 0.05f);
+        for (const SpikeInfo& s : objects.spikes) {
+            float nearest = 1e9f;
+            Vec2 at{};
+            auto consider = [&](Vec2 p, float d) {
+                if (d < nearest) nearest = d, at = p;
+            };
+            if (s.motion == SpikeInfo::Motion::Spin) {
+                for (Vec2 p : places) consider(p, std::max(0.0f, Length(p - s.pivot) - s.reach));
+            } else {
+                std::vector<Vec2> offsets{{0, 0}};
+                if (s.motion != SpikeInfo::Motion::None) {
+                    std::vector<Vec2> spikeRoute{s.start};
+                    spikeRoute.insert(spikeRoute.end(), s.track.begin(), s.track.end());
+                    offsets.clear();
+                    for (Vec2 p : Samples(spikeRoute, 0.05f)) offsets.push_back(p - s.start);
+                }
+                for (Vec2 off : offsets)
+                    for (const Outline& o : s.shapes)
+                        for (Vec2 p : places) consider(p, Distance(p - off, o));
+            }
+            if (nearest < kStarSpikeClearance - 1e-4f)
+                f.push_back("moving star '" + m.name + "' comes within " + Num(nearest) + " of spike '" + s.name +
+                            "' at " + Pt(at) + " (keep 0.4 between their tracks)");
         }
     }
     // Every moving spike shows its track.

@@ -1,6 +1,7 @@
 // The level checker's rules on a level's hazards, floats and dust trails, read
 // from the built level (templates and overrides resolved, no physics): stars keep
-// 0.4 units from every spike over the spike's whole motion and the star's bob,
+// 0.4 units from every spike over the spike's whole motion and the star's bob (a
+// moving star over its own track too, and it does not bob),
 // every moving spike shows its track in dust, floats bounce on faces at least
 // one unit long, tap targets (bubbles, blowers, anything with a press relay) are
 // 0.75 units across or more, and no rope runs within 0.5 units of a blower's tap
@@ -40,6 +41,15 @@ struct SpikeInfo {
     float reach = 0;
 };
 
+/// A star that moves with the level: one on a `MoveOnLine` or `MoveOnPath` (the file's
+/// stars stand where they are placed and are read from the file).
+struct MovingStarInfo {
+    std::string name;
+    Vec2 start;               // where it is at the start
+    std::vector<Vec2> track;  // the points it visits in order, as for a spike
+    bool bobs = false;        // its `moveUpDown` is on
+};
+
 struct DustInfo {
     bool circle = false;
     std::vector<Vec2> corners;  // a path's corner points
@@ -68,6 +78,7 @@ struct RopeInfo {
 
 struct LevelObjectsInfo {
     std::vector<SpikeInfo> spikes;
+    std::vector<MovingStarInfo> movingStars;
     std::vector<DustInfo> dust;
     std::vector<FloatInfo> floats;
     std::vector<TapInfo> taps;

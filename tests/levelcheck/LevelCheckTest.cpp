@@ -88,6 +88,16 @@ TEST(LevelLint, EachAuthoringFaultIsNamed) {
         ASSERT_TRUE(lv) << error;
         EXPECT_TRUE(Mentions(Lint(*lv), c.finding)) << c.finding;
     }
+    // A star placed as a moving object is one of the three.
+    std::ofstream(dir + "/001.json")
+        << R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":[0,3]}],"stars":[[0,0],[0,-1]],
+              "objects":[{"template":"StarLine","position":[0,-2]}]})";
+    {
+        std::string error;
+        auto lv = ReadLevel(dir + "/001.json", error);
+        ASSERT_TRUE(lv) << error;
+        EXPECT_FALSE(Mentions(Lint(*lv), "stars, not 3"));
+    }
     std::ofstream(dir + "/001.json") << R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":3}]})";
     std::string error;
     EXPECT_FALSE(ReadLevel(dir + "/001.json", error));

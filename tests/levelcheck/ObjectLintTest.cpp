@@ -76,6 +76,26 @@ const char* kPatrol = R"([{"template": "SpikeLine", "name": "Patrol", "position"
 const char* kPatrolNoDust = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
     "overrides": {"Dust": {"active": false}}}])";
 const char* kFarStars = "[[2, 4], [-2, 4], [2, -2]]";
+// The patrol again, and a star gliding along the same span 0.7 (0.3) above the ball's
+// centre line: 0.5 (0.1) from the ball.
+const char* kRider = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Spike": {"transform": {"position": [-1.8, 0]}}}},
+   {"template": "StarLine", "name": "Rider", "position": [0, -0.3],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Star": {"transform": {"position": [-1.2, 0]}, "Star": {"moveUpDown": false}}}}])";
+const char* kLowRider = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Spike": {"transform": {"position": [-1.8, 0]}}}},
+   {"template": "StarLine", "name": "Rider", "position": [0, -0.7],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Star": {"transform": {"position": [-1.2, 0]}, "Star": {"moveUpDown": false}}}}])";
+const char* kBobbingRider = R"([{"template": "SpikeLine", "name": "Patrol", "position": [0, -1],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Spike": {"transform": {"position": [-1.8, 0]}}}},
+   {"template": "StarLine", "name": "Rider", "position": [0, -0.3],
+    "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
+                  "Star": {"transform": {"position": [-1.2, 0]}, "Star": {"moveUpDown": true}}}}])";
 const char* kWindmill = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1]}])";
 const char* kWindmillSmallRing = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1],
     "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.4}}}}])";
@@ -92,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "of spike 'Patrol/Spike' on its way"},
         LintCase{"PatrolWithoutDust", kPatrolNoDust, "[[2, 1], [-2, 1], [0, 1]]",
                  "moving spike 'Patrol/Spike' shows no dust on its track at (-1.00, -1.00)"},
+        LintCase{"GlidingStarClearOfAPatrol", kRider, kFarStars, ""},
+        LintCase{"GlidingStarOnThePatrolsTrack", kLowRider, kFarStars,
+                 "moving star 'Rider/Star' comes within 0.10 of spike 'Patrol/Spike'"},
+        LintCase{"GlidingStarThatBobs", kBobbingRider, kFarStars,
+                 "moving star 'Rider/Star' also bobs"},
         // The spinner's tips sweep a disc of about 0.81 round (0, -1).
         LintCase{"ClearOfAWindmill", kWindmill, "[[0, 0.3], [2, 1], [-2, 1]]", ""},
         LintCase{"InTheWindmillsSweep", kWindmill, "[[0.7, -0.6], [2, 1], [-2, 1]]",
