@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codec.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -46,7 +47,7 @@ void HouseInterstitial::Start() {
 void HouseInterstitial::Request() {
     if (Time::unscaledTime - lastShown_ < minInterval) {
         Log::Info("House interstitial skipped: one was shown less than " +
-                  std::to_string(static_cast<int>(minInterval)) + " s ago");
+                  ShortestNumberText(minInterval) + " s ago");
         return;
     }
     pending_ = true;

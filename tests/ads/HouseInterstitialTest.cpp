@@ -69,7 +69,12 @@ TEST_F(HouseInterstitialTest, WaitsForTheDialogsShowsOneVariantAndClosesOnlyAfte
     AdsController::showInter = true;
     t.Frames(2);
     EXPECT_FALSE(ads->pending());
-    EXPECT_EQ(log.Count(LogLevel::Info, "House interstitial skipped"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "House interstitial skipped: one was shown less than 180 s ago"), 1)
+        << log.Dump();
+    ads->minInterval = 1e30f;  // any interval a template holds is logged as it stands
+    AdsController::showInter = true;
+    t.Frames(2);
+    EXPECT_EQ(log.Count(LogLevel::Info, "less than 1e+30 s ago"), 1) << log.Dump();
     ads->minInterval = 2.0f;
     t.Seconds(1.0f);
     AdsController::showInter = true;

@@ -1,28 +1,16 @@
-#include "engine/net/Http.h"
-
+// The desktop's transport of Http: libcurl's multi interface on one worker thread.
+// The call handle, the address check and Poll are engine/net/HttpCall.cpp's.
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-#include "engine/core/Dispatch.h"
+#include "engine/net/HttpTransport.h"
 
 namespace snip {
-
-namespace detail {
-struct HttpCallState {
-    HttpRequest request;
-    HttpResponse response;  // written by the worker before it hands the state back
-    Http::Callback onDone;
-    std::atomic<bool> cancelled{false};
-    bool done = false;  // main thread only
-};
-}  // namespace detail
 
 namespace {
 
@@ -94,7 +82,7 @@ public:
         }
         curl_multi_wakeup(multi_);
     }
-    // A request that never reaches the network (refused address).
+    // Finished on the worker, or refused by Send on the main thread.
     void Finish(std::shared_ptr<State> s) {
         std::lock_guard lock(m_);
         finished_.push_back(std::move(s));
@@ -209,75 +197,12 @@ Worker& TheWorker() {
     return w;
 }
 
-int& InFlightCount() {
-    static int n = 0;
-    return n;
-}
-
 }  // namespace
 
-HttpCall::HttpCall(HttpCall&& o) noexcept : state_(std::move(o.state_)) {}
-
-HttpCall& HttpCall::operator=(HttpCall&& o) noexcept {
-    if (this != &o) {
-        Cancel();
-        state_ = std::move(o.state_);
-    }
-    return *this;
-}
-
-HttpCall::~HttpCall() { Cancel(); }
-
-bool HttpCall::done() const { return state_ && state_->done; }
-
-const HttpResponse& HttpCall::response() const {
-    static const HttpResponse none{false, 0, "", "No request"};
-    return state_ ? state_->response : none;
-}
-
-void HttpCall::Cancel() {
-    if (!state_) return;
-    if (!state_->done) {
-        state_->cancelled = true;
-        --InFlightCount();
-    }
-    state_.reset();
-}
-
-bool Http::IsFetchable(const std::string& url) {
-    size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
-    if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-}
-
-HttpCall Http::Send(HttpRequest request, Callback onDone) {
-    auto s = std::make_shared<State>();
-    s->request = std::move(request);
-    s->onDone = std::move(onDone);
-    ++InFlightCount();
-    if (!IsFetchable(s->request.url) || (s->request.method != "GET" && s->request.method != "POST")) {
-        s->response.error = IsFetchable(s->request.url)
-                                ? "Unsupported method " + s->request.method
-                                : "Refused address \"" + s->request.url + "\": only http and https are fetched";
-        TheWorker().Finish(s);
-    } else {
-        TheWorker().Add(s);
-    }
-    return HttpCall(std::move(s));
-}
-
-void Http::Poll() {
-    for (auto& s : TheWorker().TakeFinished()) {
-        if (s->cancelled) continue;
-        s->done = true;
-        --InFlightCount();
-        if (s->onDone) {
-            auto cb = std::move(s->onDone);  // runs once; a callback may drop its own handle
-            Dispatch(nullptr, "Http callback", [&] { cb(s->response); });
-        }
-    }
-}
-
-int Http::InFlight() { return InFlightCount(); }
+namespace detail {
+void StartTransfer(std::shared_ptr<HttpCallState> s) { TheWorker().Add(std::move(s)); }
+void QueueFinished(std::shared_ptr<HttpCallState> s) { TheWorker().Finish(std::move(s)); }
+std::vector<std::shared_ptr<HttpCallState>> TakeFinished() { return TheWorker().TakeFinished(); }
+}  // namespace detail
 
 }  // namespace snip

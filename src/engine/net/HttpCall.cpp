@@ -1,0 +1,95 @@
+// The transport-independent part of Http: the call handle, the address check, the
+// refusal of a request that never reaches the network, and Poll taking results up.
+// The transports (engine/net/Http.cpp, platform/web/WebHttp.cpp) only move bytes.
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/core/Dispatch.h"
+#include "engine/net/HttpTransport.h"
+
+namespace snip {
+
+namespace {
+
+using State = detail::HttpCallState;
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i)
+        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+int& InFlightCount() {
+    static int n = 0;
+    return n;
+}
+
+}  // namespace
+
+HttpCall::HttpCall(HttpCall&& o) noexcept : state_(std::move(o.state_)) {}
+
+HttpCall& HttpCall::operator=(HttpCall&& o) noexcept {
+    if (this != &o) {
+        Cancel();
+        state_ = std::move(o.state_);
+    }
+    return *this;
+}
+
+HttpCall::~HttpCall() { Cancel(); }
+
+bool HttpCall::done() const { return state_ && state_->done; }
+
+const HttpResponse& HttpCall::response() const {
+    static const HttpResponse none{false, 0, "", "No request"};
+    return state_ ? state_->response : none;
+}
+
+void HttpCall::Cancel() {
+    if (!state_) return;
+    if (!state_->done) {
+        state_->cancelled = true;
+        --InFlightCount();
+    }
+    state_.reset();
+}
+
+bool Http::IsFetchable(const std::string& url) {
+    size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+HttpCall Http::Send(HttpRequest request, Callback onDone) {
+    auto s = std::make_shared<State>();
+    s->request = std::move(request);
+    s->onDone = std::move(onDone);
+    ++InFlightCount();
+    bool fetchable = IsFetchable(s->request.url);
+    if (!fetchable || (s->request.method != "GET" && s->request.method != "POST")) {
+        // Refused requests finish like failed ones, at the next Poll, never inside Send.
+        s->response.error = fetchable ? "Unsupported method " + s->request.method
+                                      : "Refused address \"" + s->request.url + "\": only http and https are fetched";
+        detail::QueueFinished(s);
+    } else {
+        detail::StartTransfer(s);
+    }
+    return HttpCall(std::move(s));
+}
+
+void Http::Poll() {
+    for (auto& s : detail::TakeFinished()) {
+        if (s->cancelled) continue;
+        s->done = true;
+        --InFlightCount();
+        if (s->onDone) {
+            auto cb = std::move(s->onDone);  // runs once; a callback may drop its own handle
+            Dispatch(nullptr, "Http callback", [&] { cb(s->response); });
+        }
+    }
+}
+
+int Http::InFlight() { return InFlightCount(); }
+
+}  // namespace snip
