@@ -164,7 +164,7 @@ void Document(const httplib::Request& req, httplib::Response& res) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: snipsnack-server [--host H] [--port P] [--redis-host H] [--redis-port P]\n"
+                 "usage: snipsnack-server [--host H] [--port P] [--redis-host H] [--redis-port P] [--redis-cluster yes]\n"
                  "                        [--docs DIR] [--boards a,b] [--rate-limit N] [--rate-window S]\n"
                  "                        [--threads N]\n");
     return 64;
@@ -185,6 +185,10 @@ int main(int argc, char** argv) {
             else if (k == "--port") o.port = std::stoi(v);
             else if (k == "--redis-host") o.redis.host = v;
             else if (k == "--redis-port") o.redis.port = std::stoi(v);
+            else if (k == "--redis-cluster") {
+                if (v != "yes" && v != "no") return Usage();
+                o.redis.cluster = v == "yes";
+            }
             else if (k == "--docs") o.docs = v;
             else if (k == "--rate-limit") o.rateLimit = std::stoi(v);
             else if (k == "--rate-window") o.rateWindow = std::stoi(v);
@@ -238,8 +242,8 @@ int main(int argc, char** argv) {
     // lose their first SYN and wait a second for its retransmission. Listening again
     // on the bound socket only raises the backlog.
     if (listener >= 0) ::listen(listener, 1024);
-    std::fprintf(stderr, "snipsnack-server: listening on http://%s:%d/ (Redis %s:%d)\n", o.host.c_str(), o.port,
-                 o.redis.host.c_str(), o.redis.port);
+    std::fprintf(stderr, "snipsnack-server: listening on http://%s:%d/ (Redis%s %s:%d)\n", o.host.c_str(), o.port,
+                 o.redis.cluster ? " Cluster" : "", o.redis.host.c_str(), o.redis.port);
     svr.listen_after_bind();
     return 0;
 }

@@ -5,7 +5,9 @@
 //   rate:{ID}        the player's report count in the current rate window
 //   board:{NAME}     sorted set: member = player id, score = the player's best value
 // A player's keys share one slot ({ID}); each board is one key, so its ranks and top
-// lists are O(log n) on one node.
+// lists are O(log n) on one node. Against a Redis Cluster (RedisAddress::cluster) each
+// command goes to the node that holds its key's slot, read from CLUSTER SLOTS and
+// corrected by MOVED and ASK answers.
 #pragma once
 #include <hiredis/hiredis.h>
 
@@ -20,22 +22,28 @@ struct RedisAddress {
     std::string host = "127.0.0.1";
     int port = 6379;
     int timeoutMs = 1000;
+    /// A Redis Cluster, reached through this node: commands go where their keys live.
+    bool cluster = false;
 };
 
 /// Redis could not be reached or answered with an error.
 struct StoreDown {
     std::string why;
+    /// No connection, or it broke (rather than an answer Redis gave).
+    bool connection = false;
 };
 
 std::string PlayerKey(const std::string& id);
 std::string RateKey(const std::string& id);
 std::string BoardKey(const std::string& board);
+/// The cluster slot of `key` (CRC16 of its hash tag, or of the whole key without one).
+int KeySlot(const std::string& key);
 
-/// One connection (one per server thread). Every call throws StoreDown when Redis
-/// fails; the next call connects again.
+/// One connection per Redis node (one Store per server thread). Every call throws
+/// StoreDown when Redis fails; the next call connects again.
 class Store {
 public:
-    explicit Store(RedisAddress a) : address_(std::move(a)) {}
+    explicit Store(RedisAddress a);
     ~Store();
     Store(const Store&) = delete;
 
@@ -49,7 +57,8 @@ public:
         long long best = 0;  ///< the player's best on the board (Accepted)
         long long rank = 0;  ///< its 1-based rank (Accepted)
     };
-    /// A whole score report in one round trip (a script run inside Redis): counts it in
+    /// A whole score report in one round trip (a script run inside Redis; two against a
+    /// cluster, where the board lives on its own node): counts it in
     /// the player's rate window of `windowSeconds`, refuses it past `limit` reports, then
     /// checks `secretHash` against the stored digest and only then keeps `value` if it
     /// beats the player's best (a lower one changes nothing).
@@ -65,19 +74,32 @@ public:
     bool Ping();
 
 private:
-    redisReply* Command(const std::vector<std::string>& args);
-    redisReply* CommandOnce(const std::vector<std::string>& args);
+    using Commands = std::vector<std::vector<std::string>>;
+    /// Sends every command at once to the node of `key` and reads the answers (owned by
+    /// the caller). A dropped connection is tried once more on a fresh one; a cluster's
+    /// redirections are followed.
+    std::vector<redisReply*> Run(const Commands& commands, const std::string& key);
+    std::vector<redisReply*> RunOnce(const Commands& commands, const std::string& key);
+    redisReply* Command(const std::vector<std::string>& args, const std::string& key);
     /// Runs a script by its digest, sending its text only when Redis does not know it
-    /// (after a restart or SCRIPT FLUSH).
+    /// (after a restart or SCRIPT FLUSH). Every key must be in one slot.
     redisReply* Script(const std::string& text, const std::string& sha1, const std::vector<std::string>& keys,
                        const std::vector<std::string>& args);
-    std::vector<redisReply*> PipelineOnce(const std::vector<std::vector<std::string>>& commands);
-    /// Sends every command at once and reads the answers (owned by the caller).
-    std::vector<redisReply*> Pipeline(const std::vector<std::vector<std::string>>& commands);
-    [[noreturn]] void Drop(const std::string& why);
-    void Connect();
+
+    struct Node {
+        std::string host;
+        int port = 0;
+        redisContext* ctx = nullptr;
+    };
+    redisContext* Connection(size_t node);
+    [[noreturn]] void Drop(size_t node, const std::string& why);
+    size_t NodeAt(const std::string& host, int port);
+    size_t NodeOf(const std::string& key);
+    /// Reads the cluster's slot table from the first node that answers.
+    void ReadSlots();
     RedisAddress address_;
-    redisContext* ctx_ = nullptr;
+    std::vector<Node> nodes_;             // [0]: the configured address
+    std::vector<unsigned short> slots_;   // cluster: node index of each slot, empty until read
 };
 
 /// Hex SHA-256 of `text`.

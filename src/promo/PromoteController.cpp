@@ -186,12 +186,18 @@ void PromoteController::KeepPicture(const std::string& url, const HttpResponse& 
         out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
         if (!out) {
             Log::Warning("PromoteController: could not write the picture cache: " + part);
+            out.close();
+            std::error_code ec;
+            fs::remove(part, ec);  // a full disk leaves no half-written file behind
             return;
         }
     }
     std::error_code ec;
     fs::rename(part, path, ec);
-    if (ec) Log::Warning("PromoteController: could not keep the picture: " + ec.message());
+    if (ec) {
+        Log::Warning("PromoteController: could not keep the picture: " + ec.message());
+        fs::remove(part, ec);
+    }
 }
 
 void PromoteController::Awake() {

@@ -121,7 +121,7 @@ TEST_F(PromoteCache, OnlyPromotionsWithACachedPictureAreOffered) {
     ASSERT_NE(PromoteController::GetPromote(PromoteType::Interstitial), nullptr);
     // Two pictures kept, named by a digest of the address: 64 hex digits and the kind.
     auto files = CacheFiles();
-    ASSERT_EQ(files.size(), 2u);
+    ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files) << log.Dump();
     for (const std::string& f : files) {
         EXPECT_EQ(f.size(), 64u + 4u) << f;
         EXPECT_TRUE(f.ends_with(".png")) << f;

@@ -2,12 +2,15 @@
 // loopback ports: only the player's own secret writes their scores, values are checked,
 // a flood is cut off per player, Redis down answers 503 while the game keeps its report
 // due and sends it once Redis is back (with nothing accepted before lost), and the
-// configuration documents are served from their folder and nowhere else.
+// configuration documents are served from their folder and nowhere else; against a
+// Redis Cluster every key lands on the node of its slot, and a moved board is followed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -130,6 +133,77 @@ TEST_F(LeaderboardServerTest, OnlyTheOwnSecretAndValuesFromOneTo101AreAccepted) 
         Get(path, &status);
         EXPECT_EQ(status, 404) << path;
     }
+}
+
+TEST_F(LeaderboardServerTest, AgainstARedisClusterKeysLandOnTheirNodesAndAMovedBoardIsFollowed) {
+    test::RedisProcess nodes[3]{test::RedisProcess(true), test::RedisProcess(true), test::RedisProcess(true)};
+    for (auto& n : nodes) ASSERT_TRUE(n.Start());
+    ASSERT_TRUE(test::MakeRedisCluster({&nodes[0], &nodes[1], &nodes[2]}));
+    // One worker: the slot table it read first is out of date after the move below.
+    ASSERT_TRUE(server.Start(nodes[0].port(), docs_.string(), {"--redis-cluster", "yes", "--threads", "1"}));
+    auto movedAnswers = [&] {
+        int moved = 0;
+        for (auto& n : nodes) {
+            std::string stats = n.Cli("info errorstats");
+            size_t at = stats.find("errorstat_MOVED:count=");
+            if (at != std::string::npos) moved += std::atoi(stats.c_str() + at + 22);
+        }
+        return moved;
+    };
+    std::vector<json> players;
+    for (int i = 0; i < 6; ++i) players.push_back(Register());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Report(players[i], 10 + i).status, 200);
+        EXPECT_EQ(Report(players[i], 60 + i, "time").status, 200);
+    }
+    EXPECT_EQ(Report({{"id", players[0]["id"]}, {"secret", players[1]["secret"]}}, 100).status, 403);
+    EXPECT_EQ(movedAnswers(), 0) << "every command went straight to the node of its key's slot";
+
+    // Each key is on one node only (a node lists only its own keys); a player's keys
+    // share one.
+    auto keysOf = [&](int n) {
+        std::set<std::string> out;
+        std::istringstream lines(nodes[n].Cli("keys '*'"));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty()) out.insert(line);
+        return out;
+    };
+    auto nodeOf = [&](const std::string& key) {
+        int at = -1, holders = 0;
+        for (int n = 0; n < 3; ++n)
+            if (keysOf(n).count(key)) at = n, ++holders;
+        EXPECT_EQ(holders, 1) << key;
+        return at;
+    };
+    for (const json& p : players) {
+        std::string id = p["id"].get<std::string>();
+        EXPECT_EQ(nodeOf("rate:{" + id + "}"), nodeOf("player:{" + id + "}")) << id;
+    }
+    int boards = nodeOf("board:{normal}");
+    ASSERT_GE(boards, 0);
+    EXPECT_EQ(nodeOf("board:{time}"), boards) << "slots 136 and 3083, both in the first third";
+
+    // Move that node's lowest 137 slots (up to the normal board's, 136) to another: the
+    // next report is redirected and then goes there.
+    auto id = [&](int n) {
+        std::string t = nodes[n].Cli("cluster myid");
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        return t;
+    };
+    int target = (boards + 1) % 3;
+    std::string cmd = "timeout 60 redis-cli --cluster reshard 127.0.0.1:" + std::to_string(nodes[0].port()) +
+                      " --cluster-from " + id(boards) + " --cluster-to " + id(target) +
+                      " --cluster-slots 137 --cluster-yes >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(nodeOf("board:{normal}"), target);
+    EXPECT_EQ(nodeOf("board:{time}"), boards);
+    EXPECT_EQ(Report(players[0], 90).status, 200);
+    EXPECT_EQ(Report(players[1], 95, "time").status, 200);
+    EXPECT_GT(movedAnswers(), 0) << "the server's slot table was out of date";
+    json top = Get("api/v1/boards/normal/top");
+    ASSERT_EQ(top["entries"].size(), 6u);
+    EXPECT_EQ(top["entries"][0]["value"], 90);
+    EXPECT_EQ(Get("api/v1/boards/time/players/" + players[1]["id"].get<std::string>())["rank"], 1);
 }
 
 TEST_F(LeaderboardServerTest, AFloodIsCutOffPerPlayer) {

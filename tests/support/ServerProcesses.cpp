@@ -62,7 +62,27 @@ bool WaitForPort(int port) {
     return false;
 }
 
-RedisProcess::RedisProcess() : port_(LoopbackHttpServer::UnusedPort()) {
+namespace {
+bool PortFree(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+int ClusterNodePort() {
+    for (;;) {
+        int port = LoopbackHttpServer::UnusedPort();
+        if (port + 10000 <= 65535 && PortFree(port + 10000)) return port;
+    }
+}
+}  // namespace
+
+RedisProcess::RedisProcess(bool clusterNode)
+    : port_(clusterNode ? ClusterNodePort() : LoopbackHttpServer::UnusedPort()), cluster_(clusterNode) {
     dir_ = (std::filesystem::temp_directory_path() / ("snip_redis_" + std::to_string(getpid()) + "_" +
                                                       std::to_string(port_)))
                .string();
@@ -77,10 +97,11 @@ RedisProcess::~RedisProcess() {
 
 bool RedisProcess::Start() {
     // Every write reaches the append-only file before Redis answers it.
-    return process_.Start({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_,
-                           "--appendonly", "yes", "--appendfsync", "always", "--save", "", "--daemonize",
-                           "no"}) &&
-           WaitForPort(port_);
+    std::vector<std::string> argv{"redis-server", "--port",       std::to_string(port_), "--bind", "127.0.0.1",
+                                  "--dir",        dir_,           "--appendonly",        "yes",    "--appendfsync",
+                                  "always",       "--save",       "",                    "--daemonize", "no"};
+    if (cluster_) argv.insert(argv.end(), {"--cluster-enabled", "yes", "--cluster-config-file", dir_ + "/nodes.conf"});
+    return process_.Start(argv) && WaitForPort(port_);
 }
 
 std::string RedisProcess::Cli(const std::string& args) const {
@@ -92,6 +113,22 @@ std::string RedisProcess::Cli(const std::string& args) const {
         pclose(p);
     }
     return out;
+}
+
+bool MakeRedisCluster(const std::vector<RedisProcess*>& nodes) {
+    std::string cmd = "redis-cli --cluster create";
+    for (const RedisProcess* n : nodes) cmd += " 127.0.0.1:" + std::to_string(n->port());
+    cmd += " --cluster-yes >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    // The nodes agree on the slots a moment after redis-cli is done.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool ok = true;
+        for (const RedisProcess* n : nodes) ok = ok && n->Cli("cluster info").find("cluster_state:ok") != std::string::npos;
+        if (ok) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 bool LeaderboardServerProcess::Start(int redisPort, const std::string& docs, const std::vector<std::string>& extra) {

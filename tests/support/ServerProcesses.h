@@ -29,7 +29,8 @@ bool WaitForPort(int port);
 
 class RedisProcess {
 public:
-    RedisProcess();
+    /// `clusterNode`: a node of a Redis Cluster (its bus port, 10000 above, is free too).
+    explicit RedisProcess(bool clusterNode = false);
     ~RedisProcess();
     /// Starts Redis on its port (the same one again after Stop); false when it did not come up.
     bool Start();
@@ -43,7 +44,12 @@ private:
     ChildProcess process_;
     std::string dir_;
     int port_;
+    bool cluster_;
 };
+
+/// Makes a cluster of `nodes` (started, each a cluster node), every slot on a master,
+/// and waits until it answers; false when redis-cli could not make it.
+bool MakeRedisCluster(const std::vector<RedisProcess*>& nodes);
 
 class LeaderboardServerProcess {
 public:
