@@ -19,7 +19,7 @@ public:
     ///   {"layerNames": {"8": "Rope", ...},
     ///    "ignore": [[8, "*"], ["Cutter", "*"]],   pairs that never meet ("*": every layer)
     ///    "collide": [[8, 10]],                    pairs that meet again, applied after "ignore"
-    ///    "pointerIgnore": ["Cutter"],              layers whose colliders never take a press
+    ///    "pointerIgnore": ["Cutter", "Rope"],      layers whose colliders never take a press
     ///                                             (besides 2, "Ignore Raycast")
     ///    "step": {"subSteps": 2, "velocityIterations": 4, "positionIterations": 2},
     ///    "hangingStep": {"subSteps": 4, "velocityIterations": 8, "positionIterations": 3}}

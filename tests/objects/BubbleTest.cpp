@@ -254,6 +254,29 @@ TEST_F(BubbleTest, APressedBubbleOverARopeStopsCuttingForAFifthOfASecond) {
     }
 }
 
+// A press right on a link of a rope under the bubble reaches the bubble, also when the rope was
+// made after the bubble (a ring's): links take no presses. The bubble bursts and the tap cuts nothing.
+TEST_F(BubbleTest, APressOnARingsRopeUnderTheBubblePopsItAndCutsNothing) {
+    // The candy starts in the bubble and in the ring, which ties it down: a kite over the ring.
+    PlayLevel(R"({"level": 1, "creature": [2.0, -3.4], "candy": [0, 0.8], "ropes": [],
+        "suspensions": [{"position": [-0.5, 0.8], "radius": 0.6, "ropeLength": 1.0}],
+        "objects": [{"template": "Bubble", "position": [0, 0.8]}]})");
+    RunUntil(2.0f);
+    GameObject* holder = GameObject::Find("CHolder");
+    ASSERT_NE(holder, nullptr);
+    Transform* rope = holder->transform();
+    ASSERT_GT(rope->childCount(), 2);
+    ASSERT_EQ(Bubbles().size(), 1u);
+    // The link next to the candy's end lies inside the bubble's tap area.
+    Vec3 link = rope->GetChild(rope->childCount() - 2)->position();
+    Vec3 centre = Bubbles()[0]->transform()->position();
+    ASSERT_LT(std::hypot(link.x - centre.x, link.y - centre.y), 0.3f);
+    PlayScriptUntil("at 2.05 tap " + std::to_string(link.x) + " " + std::to_string(link.y), 2.5f);
+    EXPECT_TRUE(Bubbles().empty());
+    EXPECT_EQ(Plays("bubble_break"), 1);
+    EXPECT_TRUE(Named("cut").empty());
+}
+
 // The candy touches a bubble and the bubble is pressed before it closes around the candy: it bursts,
 // never flies, and the candy falls on.
 TEST_F(BubbleTest, PressedWhileClosingInItNeverFlies) {
