@@ -465,22 +465,50 @@ void SceneDrawer::DrawImage(Image& img, const UIDrawItem& item) {
     }
 }
 
+SceneDrawer::LabelRequest SceneDrawer::LabelFor(const Text& txt, const UIRect& r, const Canvas* canvas) const {
+    LabelRequest q;
+    float canvasScale = canvas ? canvas->scaleFactor() : displayScale_;
+    q.pixelSize = static_cast<int>(std::lround(txt.fontSize * canvasScale));
+    int anchor = static_cast<int>(txt.alignment);
+    q.column = anchor % 3;
+    q.row = anchor / 3;
+    q.align = q.column == 0 ? TextCache::Align::Left : q.column == 2 ? TextCache::Align::Right : TextCache::Align::Center;
+    q.wrapWidth = r.width >= 1 ? static_cast<int>(std::ceil(r.width)) : 0;
+    return q;
+}
+
+void SceneDrawer::PrefetchLabels(Scene& scene) {
+    displayScale_ = std::max(0.01f, Letterbox::DisplayScale(Camera::screenRect()));
+    UIRect area = Canvas::screenArea();
+    for (GameObject* root : scene.roots())
+        root->Walk(true, [&](const GameObject* g) {
+            for (Text* txt : g->GetComponents<Text>()) {
+                RectTransform* rt = txt->rectTransform();
+                if (txt->text.empty() || !rt) continue;
+                UIRect r = rt->GetScreenRect();
+                bool outside = r.x > area.x + area.width || r.x + r.width < area.x || r.y > area.y + area.height ||
+                               r.y + r.height < area.y;
+                if (outside) continue;  // another page of a scroll view, a panel parked off screen
+                Canvas* canvas = g->GetComponentInParent<Canvas>();
+                if (canvas) canvas = canvas->rootCanvas();
+                LabelRequest q = LabelFor(*txt, r, canvas);
+                texts_.Prefetch(txt->font, q.pixelSize, q.wrapWidth, q.align, txt->text);
+            }
+            return true;
+        });
+}
+
 void SceneDrawer::DrawText(Text& txt, const UIDrawItem& item) {
     Color col = txt.drawColor();
     if (col.a <= 0 || txt.text.empty()) return;
     UIRect r = item.screenRect;
-    float canvasScale = item.canvas ? item.canvas->scaleFactor() : displayScale_;
-    int px = static_cast<int>(std::lround(txt.fontSize * canvasScale));
-    int anchor = static_cast<int>(txt.alignment);
-    int column = anchor % 3, row = anchor / 3;
-    auto align = column == 0 ? TextCache::Align::Left : column == 2 ? TextCache::Align::Right : TextCache::Align::Center;
-    int wrap = r.width >= 1 ? static_cast<int>(std::ceil(r.width)) : 0;
-    TextCache::Label label = texts_.Get(txt.font, px, wrap, align, txt.text);
+    LabelRequest q = LabelFor(txt, r, item.canvas);
+    TextCache::Label label = texts_.Get(txt.font, q.pixelSize, q.wrapWidth, q.align, txt.text);
     if (!label.texture) return;
     ++stats_.graphics;
     float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
-    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
-    float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
+    float x = q.column == 0 ? r.x : q.column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    float y = q.row == 0 ? r.y : q.row == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
     batch_.SetTexture(label.texture);
     Rect(std::round(x), std::round(y), w, h, ToSdl(col));
 }

@@ -25,6 +25,8 @@ class TrailRenderer;
 class Material;
 class Image;
 class Text;
+class Canvas;
+struct UIRect;
 struct UIDrawItem;
 struct Sprite;
 
@@ -52,6 +54,11 @@ public:
     void PrefetchArt(float gameHeight, const std::vector<std::string>& first = {}) { PrefetchArt(*textures_, gameHeight, first); }
     /// The sprite names that occur as quoted strings in a text (a scene file), in order, once each.
     static std::vector<std::string> SpritesNamedIn(const std::string& text);
+
+    /// Asks the text cache for every label of the scene ahead of its first draw, shown or
+    /// not yet (hidden panels, texts still faded out), that lies in the game area:
+    /// call when a scene has loaded, so the labels are rendered while it starts.
+    void PrefetchLabels(Scene& scene);
 
     /// Clears the drawable and draws the scene into the game area (Camera::screenRect()).
     /// Does not present.
@@ -82,6 +89,13 @@ private:
     void DrawGraphic(const UIDrawItem& item);
     void DrawImage(Image& img, const UIDrawItem& item);
     void DrawText(Text& txt, const UIDrawItem& item);
+    // How a text is rasterised for a rect of the screen on a canvas.
+    struct LabelRequest {
+        int pixelSize = 0, wrapWidth = 0;
+        TextCache::Align align = TextCache::Align::Center;
+        int column = 1, row = 1;  // of the text's anchor: 0 left/top, 1 centre, 2 right/bottom
+    };
+    LabelRequest LabelFor(const Text& txt, const UIRect& rect, const Canvas* canvas) const;
     SDL_Texture* SpriteTexture(const Sprite& s, float pixelsPerUnit);
     void Rect(float x, float y, float w, float h, SDL_Color c, SDL_FRect uv = {0, 0, 1, 1});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -29,18 +30,36 @@ std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+
+// Opening and closing fonts goes through SDL_ttf's one FreeType library, which
+// does not allow two threads at once; each font object is used by one thread only.
+std::mutex& FontMutex() {
+    static std::mutex m;
+    return m;
+}
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, bool worker) : renderer_(renderer) {
     ttf_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttf_) Log::Warning(std::string("Text is not drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
+    if (ttf_ && worker) worker_ = std::thread([this] { Work(); });
 }
 
 TextCache::~TextCache() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+    for (auto& [k, job] : pending_)
+        if (job->surface) SDL_FreeSurface(job->surface);
     for (auto& [k, e] : labels_)
         if (e.label.texture) SDL_DestroyTexture(e.label.texture);
-    for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    CloseFonts(fonts_);
     // TTF stays initialised: another cache may still use it, and quitting it twice is harmless at exit.
 }
 
@@ -65,48 +84,129 @@ std::string TextCache::FindFont(const std::string& name) {
     return FindFont("");
 }
 
-TTF_Font* TextCache::FontOf(const std::string& name, int pixelSize) {
+TTF_Font* TextCache::FontOf(Fonts& fonts, const std::string& name, int pixelSize, bool warn) {
     auto key = std::make_pair(name, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    static std::set<std::string> warned;
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     std::string path = FindFont(name);
+    std::lock_guard lock(FontMutex());
+    static std::set<std::string> warned;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (!f && warned.insert(name).second)
+    if (!f && warn && warned.insert(name).second)
         Log::Warning("Font '" + (name.empty() ? std::string("default") : name) + "' not found" +
                      (path.empty() ? std::string() : " (" + path + ": " + TTF_GetError() + ")") + "; text is not drawn");
-    fonts_[key] = f;
+    fonts[key] = f;
     return f;
+}
+
+void TextCache::CloseFonts(Fonts& fonts) {
+    std::lock_guard lock(FontMutex());
+    for (auto& [k, f] : fonts)
+        if (f) TTF_CloseFont(f);
+    fonts.clear();
+}
+
+SDL_Surface* TextCache::Render(Fonts& fonts, const Key& key, bool warn) {
+    const auto& [font, pixelSize, wrapWidth, align, text] = key;
+    TTF_Font* f = FontOf(fonts, font, pixelSize, warn);
+    if (!f) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(f, align == static_cast<int>(Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == static_cast<int>(Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                         : TTF_WRAPPED_ALIGN_CENTER);
+    return wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                         : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+}
+
+TextCache::Key TextCache::MakeKey(const std::string& font, int pixelSize, int wrapWidth, Align align,
+                                  const std::string& text) {
+    return std::make_tuple(font, std::min(pixelSize, 512), wrapWidth, static_cast<int>(align), text);
 }
 
 TextCache::Label TextCache::Get(const std::string& font, int pixelSize, int wrapWidth, Align align,
                                 const std::string& text) {
     if (!ttf_ || text.empty() || pixelSize <= 0) return {};
-    pixelSize = std::min(pixelSize, 512);
-    auto key = std::make_tuple(font, pixelSize, wrapWidth, static_cast<int>(align), text);
+    Key key = MakeKey(font, pixelSize, wrapWidth, align, text);
     if (auto it = labels_.find(key); it != labels_.end()) {
         it->second.lastUsed = frame_;
         return it->second.label;
     }
+    SDL_Surface* s = nullptr;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        std::shared_ptr<Job> job = it->second;
+        pending_.erase(it);
+        bool mine = false;
+        {
+            std::unique_lock lock(mutex_);
+            if (!job->started) {
+                job->started = mine = true;
+                std::erase(queue_, job);
+            } else {
+                finished_.wait(lock, [&] { return job->done; });
+            }
+        }
+        if (mine) ++renderedOnDemand_;
+        s = mine ? Render(fonts_, key, true) : job->surface;
+        if (!s && !mine) s = Render(fonts_, key, true);  // the worker keeps quiet (the log is this thread's): say why here
+    } else {
+        s = Render(fonts_, key, true);
+    }
     Entry e;
     e.lastUsed = frame_;
-    if (TTF_Font* f = FontOf(font, pixelSize)) {
-        SDL_Color white{255, 255, 255, 255};
-        TTF_SetFontWrappedAlign(f, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                           : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(f, text.c_str(), white);
-        if (s) {
-            e.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            e.label.width = s->w;
-            e.label.height = s->h;
-            SDL_FreeSurface(s);
-            if (e.label.texture) SDL_SetTextureBlendMode(e.label.texture, SDL_BLENDMODE_BLEND);
-            ++rasterised_;
-        }
+    if (s) {
+        e.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.label.width = s->w;
+        e.label.height = s->h;
+        SDL_FreeSurface(s);
+        if (e.label.texture) SDL_SetTextureBlendMode(e.label.texture, SDL_BLENDMODE_BLEND);
+        ++rasterised_;
     }
     labels_.emplace(key, e);
     return e.label;
+}
+
+void TextCache::Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text) {
+    if (!worker_.joinable() || text.empty() || pixelSize <= 0) return;
+    Key key = MakeKey(font, pixelSize, wrapWidth, align, text);
+    if (labels_.count(key) || pending_.count(key)) return;
+    auto job = std::make_shared<Job>();
+    job->key = key;
+    job->asked = frame_;
+    pending_[key] = job;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(job);
+    }
+    wake_.notify_one();
+}
+
+size_t TextCache::readyCount() {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (auto& [key, job] : pending_) n += job->done ? 1 : 0;
+    return n;
+}
+
+void TextCache::Work() {
+    Fonts fonts;  // this thread's own: a font object is not shared between threads
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) break;
+            job = queue_.front();
+            queue_.pop_front();
+            job->started = true;
+        }
+        SDL_Surface* s = Render(fonts, job->key, false);
+        {
+            std::lock_guard lock(mutex_);
+            job->surface = s;
+            job->done = true;
+        }
+        finished_.notify_all();
+    }
+    CloseFonts(fonts);
 }
 
 void TextCache::EndFrame(int keepFrames) {
@@ -119,6 +219,18 @@ void TextCache::EndFrame(int keepFrames) {
         } else {
             ++it;
         }
+    }
+    // Prefetched labels nothing drew: dropped like unused ones (one the worker is on stays until it is done).
+    std::lock_guard lock(mutex_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        std::shared_ptr<Job> job = it->second;
+        if (frame_ - job->asked <= keepFrames || (job->started && !job->done)) {
+            ++it;
+            continue;
+        }
+        if (!job->started) std::erase(queue_, job);
+        if (job->surface) SDL_FreeSurface(job->surface);
+        it = pending_.erase(it);
     }
 }
 

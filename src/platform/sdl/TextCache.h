@@ -1,20 +1,29 @@
 // `TextCache`: interface labels as textures through SDL2_ttf. A label is
 // rasterised once per (font, pixel size, wrap width, string) and kept while it is
-// drawn, so no text is rasterised per frame. Fonts are found at run time: the
-// game's rounded font when installed, else a fallback.
+// drawn, so no text is rasterised per frame. Labels can be asked for ahead
+// (Prefetch, e.g. every label of a scene when it loads): a worker thread renders
+// them with fonts of its own, and the first draw finds them made (or finishes the
+// one the worker is on, or renders one it has not begun). Fonts are found at run
+// time: the game's rounded font when installed, else a fallback.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace snip {
 
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* renderer);
+    /// `worker`: a thread renders prefetched labels (false: Prefetch does nothing).
+    explicit TextCache(SDL_Renderer* renderer, bool worker = true);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -28,6 +37,9 @@ public:
     /// The label, wrapped at `wrapWidth` pixels (0: one line); an empty texture when
     /// the string is empty or there is no font.
     Label Get(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text);
+    /// Asks for the label ahead of its first Get. Nothing when it is made or asked for
+    /// already. Unused prefetched labels go after `keepFrames` frames, as drawn ones do.
+    void Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text);
 
     /// The file a font name resolves to (empty name: the default); empty when none is found.
     static std::string FindFont(const std::string& name);
@@ -35,21 +47,53 @@ public:
     /// Call once per drawn frame: frees labels not drawn for `keepFrames` frames.
     void EndFrame(int keepFrames = 120);
     size_t labelCount() const { return labels_.size(); }
-    /// Labels rasterised since the start (a test and the bench watch it stay still).
+    /// Prefetched labels not taken up by a Get yet.
+    size_t pendingCount() const { return pending_.size(); }
+    /// Of those, the ones the worker has finished.
+    size_t readyCount();
+    /// Labels rasterised since the start, by the worker or here (a test and the bench
+    /// watch it stay still).
     long rasterised() const { return rasterised_; }
+    /// Labels rendered on the drawing thread although they had been prefetched (the
+    /// worker had not begun them).
+    long renderedOnDemand() const { return renderedOnDemand_; }
 
 private:
-    TTF_Font* FontOf(const std::string& name, int pixelSize);
+    using Key = std::tuple<std::string, int, int, int, std::string>;  // font, px, wrap, align, text
+    using Fonts = std::map<std::pair<std::string, int>, TTF_Font*>;
     struct Entry {
         Label label;
         long lastUsed = 0;
     };
+    struct Job {
+        Key key;
+        long asked = 0;  // frame of the Prefetch
+        bool started = false, done = false;
+        SDL_Surface* surface = nullptr;
+    };
+
+    /// `warn`: log a missing font (only on the drawing thread).
+    static TTF_Font* FontOf(Fonts& fonts, const std::string& name, int pixelSize, bool warn);
+    static SDL_Surface* Render(Fonts& fonts, const Key& key, bool warn);
+    static void CloseFonts(Fonts& fonts);
+    static Key MakeKey(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text);
+    void Work();
+
     SDL_Renderer* renderer_;
     bool ttf_ = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int, int, std::string>, Entry> labels_;
+    Fonts fonts_;  // the drawing thread's
+    std::map<Key, Entry> labels_;
     long frame_ = 0;
     long rasterised_ = 0;
+    long renderedOnDemand_ = 0;
+    std::map<Key, std::shared_ptr<Job>> pending_;  // drawing thread only
+
+    // Shared with the worker, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool stop_ = false;
+    std::thread worker_;
 };
 
 }  // namespace snip

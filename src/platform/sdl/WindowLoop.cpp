@@ -249,6 +249,8 @@ bool Loop::Open() {
         app_.openUrl = OpenUrlWithDesktop;
     }
     app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
+    // A new scene's labels are rendered by the text cache's worker while the scene starts.
+    app_.sceneLoaded.Add([this](const std::string&, int) { drawer_->PrefetchLabels(app_.scene()); }, this);
     Layout();
     return true;
 }
@@ -265,6 +267,7 @@ std::vector<std::string> Loop::FirstSceneSprites() const {
 
 void Loop::Close() {
     app_.drawHook = nullptr;
+    app_.sceneLoaded.RemoveKey(this);
     app_.openUrl = nullptr;
     if (mixer_) {
         mixer_ = nullptr;

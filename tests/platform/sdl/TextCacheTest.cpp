@@ -1,0 +1,118 @@
+// Labels asked for ahead: the worker renders them with its own fonts, exactly as
+// the drawing thread would, the first draw takes them up without rendering, and
+// prefetched labels nothing draws are dropped like unused ones. A scene's labels,
+// hidden panels included, are asked for when it loads.
+#include "platform/sdl/TextCache.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/app/EngineSetup.h"
+#include "game/GameSetup.h"
+#include "platform/sdl/SceneDrawer.h"
+#include "platform/sdl/SdlTestWindow.h"
+#include "support/TestApp.h"
+
+namespace snip {
+namespace {
+
+struct LabelCase {
+    int px, wrap;
+    TextCache::Align align;
+    const char* text;
+};
+const LabelCase kLabels[] = {
+    {40, 0, TextCache::Align::Center, "Play"},
+    {24, 120, TextCache::Align::Right, "Five creatures and five candies to choose from."},
+    {31, 90, TextCache::Align::Left, "Take your time"},
+};
+
+bool WaitReady(TextCache& texts, size_t n) {
+    for (int i = 0; i < 2500 && texts.readyCount() < n; ++i) SDL_Delay(2);
+    return texts.readyCount() >= n;
+}
+
+class TextCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.renderer()) << SDL_GetError();
+        if (TextCache::FindFont("").empty()) GTEST_SKIP() << "no font installed";
+    }
+    // The label's pixels, drawn alone at the top left.
+    std::vector<Uint32> Pixels(const TextCache::Label& l) {
+        SDL_SetRenderDrawColor(window.renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(window.renderer());
+        SDL_Rect dst{0, 0, l.width, l.height};
+        SDL_RenderCopy(window.renderer(), l.texture, nullptr, &dst);
+        SDL_Surface* s = window.Read();
+        std::vector<Uint32> out;
+        for (int y = 0; y < l.height && y < s->h; ++y)
+            for (int x = 0; x < l.width && x < s->w; ++x)
+                out.push_back(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
+        SDL_FreeSurface(s);
+        return out;
+    }
+    test::SdlTestWindow window{400, 300};
+};
+
+TEST_F(TextCacheTest, PrefetchedLabelsAreTheLabelsTheDrawingThreadRenders) {
+    TextCache ahead(window.renderer());
+    TextCache direct(window.renderer(), false);
+    for (const auto& c : kLabels) ahead.Prefetch("", c.px, c.wrap, c.align, c.text);
+    ahead.Prefetch("", 40, 0, TextCache::Align::Center, "Play");  // asked twice: one job
+    EXPECT_EQ(ahead.pendingCount(), std::size(kLabels));
+    ASSERT_TRUE(WaitReady(ahead, std::size(kLabels)));
+    EXPECT_EQ(ahead.rasterised(), 0) << "nothing is uploaded before it is drawn";
+    for (const auto& c : kLabels) {
+        SCOPED_TRACE(c.text);
+        TextCache::Label a = ahead.Get("", c.px, c.wrap, c.align, c.text);
+        TextCache::Label d = direct.Get("", c.px, c.wrap, c.align, c.text);
+        ASSERT_TRUE(a.texture && d.texture);
+        EXPECT_EQ(a.width, d.width);
+        EXPECT_EQ(a.height, d.height);
+        EXPECT_EQ(Pixels(a), Pixels(d));
+    }
+    EXPECT_EQ(ahead.renderedOnDemand(), 0);
+    EXPECT_EQ(ahead.pendingCount(), 0u);
+    EXPECT_EQ(ahead.rasterised(), static_cast<long>(std::size(kLabels)));
+    ahead.Get("", 40, 0, TextCache::Align::Center, "Play");
+    EXPECT_EQ(ahead.rasterised(), static_cast<long>(std::size(kLabels))) << "made once";
+    // A prefetch of what is made already asks for nothing.
+    ahead.Prefetch("", 40, 0, TextCache::Align::Center, "Play");
+    EXPECT_EQ(ahead.pendingCount(), 0u);
+}
+
+TEST_F(TextCacheTest, PrefetchedLabelsNothingDrawsAreDropped) {
+    TextCache texts(window.renderer());
+    for (const auto& c : kLabels) texts.Prefetch("", c.px, c.wrap, c.align, c.text);
+    ASSERT_TRUE(WaitReady(texts, std::size(kLabels)));
+    for (int f = 0; f < 60; ++f) texts.EndFrame(30);
+    EXPECT_EQ(texts.pendingCount(), 0u);
+    EXPECT_EQ(texts.labelCount(), 0u);
+    // Asked for later, it is rendered again as usual.
+    EXPECT_TRUE(texts.Get("", 40, 0, TextCache::Align::Center, "Play").texture);
+}
+
+// Home's mode panel is hidden when the scene loads; its labels are made with the shown ones.
+TEST_F(TextCacheTest, ASceneLabelsAreAskedForWhenItLoadsHiddenPanelsIncluded) {
+    test::TestApp t;
+    RegisterGameTypes();
+    ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
+    SceneDrawer drawer(window.renderer(), std::string(SNIP_SOURCE_DIR) + "/data/art");
+    t.app.drawHook = [&] { drawer.Draw(t.scene()); };
+    ASSERT_TRUE(t.app.LoadSceneNow("Home"));
+    drawer.PrefetchLabels(t.scene());
+    size_t asked = drawer.texts().pendingCount();
+    ASSERT_TRUE(WaitReady(drawer.texts(), asked));
+    t.Frames(1);
+    long drawn = drawer.texts().rasterised();
+    EXPECT_GE(drawn, 3) << "the title and the buttons";
+    EXPECT_EQ(drawer.texts().renderedOnDemand(), 0);
+    EXPECT_EQ(drawer.texts().pendingCount(), asked - static_cast<size_t>(drawn)) << "every drawn label was prefetched";
+    EXPECT_GE(drawer.texts().pendingCount(), 3u) << "the hidden mode panel's labels wait for it";
+    t.app.drawHook = nullptr;
+}
+
+}  // namespace
+}  // namespace snip
