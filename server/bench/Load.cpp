@@ -1,13 +1,14 @@
 // snipsnack-server-load: a load bench for the leaderboard server.
 //
 //   snipsnack-server-load --port 8080 --players 2000 --threads 8 --seconds 10 [--forged 0.1]
-//                         [--server-pid PID]
+//                         [--server-pid PID] [--reports-file FILE]
 //   snipsnack-server-load --redis-port 6380 --fill 1000000     # players straight into Redis
 //
 // The first form registers the players, then sends score reports from several
 // keep-alive connections for the given time and prints reports per second, latency
 // percentiles and the answers (with the server's CPU seconds over the reports when it
-// runs on this machine as PID); a share of the reports is forged (another player's
+// runs on this machine as PID; FILE is created when the reports begin, after the
+// registrations); a share of the reports is forged (another player's
 // secret) or out of range, and none of those may be accepted. At the end every accepted
 // report is checked against the board: the player's best must be at least the value
 // accepted (run it across a Redis restart to see that nothing accepted is lost).
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     double seconds = 10, forgedShare = 0.1;
     long long fill = 0;
     int serverPid = 0;
+    std::string reportsFile;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--port") port = std::stoi(v);
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
         else if (k == "--forged") forgedShare = std::stod(v);
         else if (k == "--fill") fill = std::stoll(v);
         else if (k == "--server-pid") serverPid = std::stoi(v);
+        else if (k == "--reports-file") reportsFile = v;
     }
     if (fill > 0) return Fill(redisPort, fill);
 
@@ -135,14 +138,16 @@ int main(int argc, char** argv) {
                 cli.set_keep_alive(true);
                 cli.set_tcp_nodelay(true);
                 for (int i; (i = next++) < playersWanted;) {
-                    auto r = cli.Post("/api/v1/players", "{}", "application/json");
-                    if (!r || r->status != 201) {
-                        --i;
+                    // Until this player is registered (Redis may be restarting).
+                    for (;;) {
+                        auto r = cli.Post("/api/v1/players", "{}", "application/json");
+                        if (r && r->status == 201) {
+                            json j = json::parse(r->body);
+                            players[static_cast<size_t>(i)] = {j["id"], j["secret"]};
+                            break;
+                        }
                         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                        continue;
                     }
-                    json j = json::parse(r->body);
-                    players[static_cast<size_t>(i)] = {j["id"], j["secret"]};
                 }
             });
         for (auto& t : pool) t.join();
@@ -157,6 +162,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Result> results(static_cast<size_t>(threads));
     double cpuBefore = CpuSeconds(serverPid);
+    if (!reportsFile.empty()) std::fclose(std::fopen(reportsFile.c_str(), "w"));
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     auto started = Clock::now();
     {
