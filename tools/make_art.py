@@ -757,6 +757,60 @@ def make_hazards():
     save("lightning", s)
 
 
+LIGHTNING_LEN = 2.0  # world units between the two emitter posts of a lightning band
+
+
+def lightning_zigzag(x0, x1, cy, amp, n, seed):
+    """A jagged line from x0 to x1 about cy: n kinks alternating up and down, jittered."""
+    pts = [(x0, cy)]
+    for k in range(1, n):
+        x = x0 + (x1 - x0) * k / n + ((seed * (k + 3)) % 7 - 3) * 1.5
+        pts.append((x, cy + (amp if k % 2 else -amp) * (0.7 + 0.3 * ((seed + k) % 3) / 2)))
+    pts.append((x1, cy))
+    return pts
+
+
+def lightning_posts(s, w, cy, lit):
+    """The two emitter posts at the band's ends: dark metal with a lamp, lit yellow when on."""
+    metal = "#4A4560"
+    for x in (0.15 * PX, w - 0.15 * PX):
+        s.circle(x, cy, 25, fill=s.ball(x, cy, 25, metal), **stroke(metal))
+        lamp = YELLOW if lit else grey(ORANGE, 0.55)
+        s.circle(x, cy, 12, fill=s.ball(x, cy, 12, lamp), stroke=outline(VERMILLION), stroke_width=3)
+        s.highlight(x - 8, cy - 9, 7, 4, -40, 0.45)
+
+
+def make_lightning():
+    # a lightning band: two emitter posts LIGHTNING_LEN apart with the bolt between them. The
+    # off look (posts with dark lamps and a faint dashed line: "a band sits here") is always
+    # drawn; the on look (a glowing jagged bolt with lit lamps) lies over it while it is on.
+    w, h = (LIGHTNING_LEN + 0.3) * PX, 0.5 * PX
+    cy = h / 2
+    x0, x1 = 0.15 * PX, w - 0.15 * PX
+    s = Svg(w, h)
+    s.shadow(w / 2 + 5, cy + 8, w * 0.46, h * 0.18, 0.12)
+    s.path("M%s %sH%s" % (f(x0), f(cy), f(x1)), stroke=dark(grey(YELLOW, 0.4), 0.25), stroke_width=6, opacity=0.8,
+           stroke_dasharray="10 16", stroke_linecap="round", fill="none")
+    lightning_posts(s, w, cy, False)
+    save("lightning_rail", s)
+    # two shapes of the bolt, the same brightness, swapped slowly by its animation (no flashing)
+    for name, seed in (("lightning_band", 5), ("lightning_band2", 8)):
+        s = Svg(w, h)
+        s.rect(x0, cy - 0.13 * PX, x1 - x0, 0.26 * PX, rx=0.13 * PX,
+               fill=s.linear(0, cy - 0.13 * PX, 0, cy + 0.13 * PX,
+                             [(0, _rgba(YELLOW, 0)), (0.5, _rgba(YELLOW, 0.6)), (1, _rgba(YELLOW, 0))]))
+        zig = lightning_zigzag(x0 + 20, x1 - 20, cy, 0.12 * PX, 12, seed)
+        line = "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in zig)
+        s.path(line, fill="none", stroke=outline(VERMILLION), stroke_width=17, stroke_linejoin="round",
+               stroke_linecap="round")
+        s.path(line, fill="none", stroke=VERMILLION, stroke_width=12, stroke_linejoin="round", stroke_linecap="round")
+        s.path(line, fill="none", stroke=YELLOW, stroke_width=7, stroke_linejoin="round", stroke_linecap="round")
+        s.path(line, fill="none", stroke=WHITE, stroke_width=2.5, stroke_linejoin="round", stroke_linecap="round",
+               opacity=0.85)
+        lightning_posts(s, w, cy, True)
+        save(name, s)
+
+
 def spike_teeth(s, x0, x1, y_base, y_tip, n):
     """A row of n pointed teeth between x0 and x1, their bases on y_base and tips at y_tip."""
     w = (x1 - x0) / n
@@ -1179,6 +1233,7 @@ def main():
     make_ruby()
     make_bubble()
     make_hazards()
+    make_lightning()
     make_helpers()
     make_backgrounds()
     make_interface()

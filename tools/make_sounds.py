@@ -309,6 +309,19 @@ def fx_spike_hit():
     return x
 
 
+def fx_zap():
+    # a lightning: a crackle of bright noise over a buzzing low tone that drops away, soft at the start
+    x = buf(0.45)
+    add_tone(x, 0.0, 0.4, 95, 0.4, ((1, 1.0), (2, 0.6), (3, 0.45), (5, 0.25), (7, 0.12)), attack=0.006, decay=7,
+             glide=-5, vibrato=0.5, vib_rate=50, tail=0.06)
+    n = Noise(11)
+    rng = random.Random(110)
+    for i in range(7):
+        t = 0.005 + i * 0.045 + rng.uniform(0, 0.02)
+        n.burst(x, t, 0.05, 0.55 * (1 - i / 9), rng.uniform(3500, 6500), 2500, q=2, decay=70)
+    return x
+
+
 # ---------------------------------------------------------------- music
 
 CHORDS = {  # root note and chord tones (semitones over the root)
@@ -456,6 +469,7 @@ EFFECTS = {
     "sad": fx_sad, "eating": fx_eating, "miei": fx_miei, "meow": fx_meow,
     "bubble_break": fx_bubble_break, "candy_break": fx_candy_break, "button": fx_button,
     "gratz": fx_gratz, "coin_collected": fx_coin, "boing": fx_boing, "spike_hit": fx_spike_hit,
+    "zap": fx_zap,
 }
 MUSIC = {"music_home": mus_home, "music_main1": mus_main1, "music_main2": mus_main2}
 

@@ -15,6 +15,8 @@
 #include "objects/CircleDustBuilder.h"
 #include "objects/DustBuilder.h"
 #include "objects/Float.h"
+#include "objects/Lightning.h"
+#include "objects/LightningRegion.h"
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
 #include "objects/Spike.h"
@@ -183,6 +185,22 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             }
             info.spikes.push_back(std::move(s));
         }
+        // A band that starts off has its lightning deactivated: read it through its region.
+        if (g->GetComponent<LightningRegion>() && g->transform()->childCount() > 0) {
+            GameObject* bolt = g->transform()->GetChild(0)->gameObject();
+            if (bolt->GetComponent<Lightning>()) {
+                LightningInfo l;
+                l.name = NameOf(*bolt);
+                for (Collider2D* c : bolt->GetComponents<Collider2D>()) l.shapes.push_back(WorldOutline(*c));
+                info.lightnings.push_back(std::move(l));
+            }
+        }
+        if (g->GetComponent<Lightning>() && !OnSelfOrAbove<LightningRegion>(*g)) {
+            LightningInfo l;
+            l.name = NameOf(*g);
+            for (Collider2D* c : g->GetComponents<Collider2D>()) l.shapes.push_back(WorldOutline(*c));
+            info.lightnings.push_back(std::move(l));
+        }
         if (auto* star = g->GetComponent<Star>(); star && !g->CompareTag("Ruby")) {
             MovingStarInfo m;
             m.name = NameOf(*g);
@@ -269,6 +287,15 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                                                                    : " on its way") +
                             " (keep 0.4, counting the star's bob of 0.07)");
         }
+        for (const LightningInfo& l : objects.lightnings) {
+            float nearest = 1e9f;
+            for (const Outline& o : l.shapes)
+                for (Vec2 p : bob) nearest = std::min(nearest, Distance(p, o));
+            if (nearest < kStarSpikeClearance + kLightningExtraRoom - 1e-4f)
+                f.push_back("star " + std::to_string(i + 1) + " " + Pt(star) + " comes within " + Num(nearest) +
+                            " of lightning '" + l.name +
+                            "' (keep 0.7: it kills on the candy's rim, counting the star's bob of 0.07)");
+        }
     }
     // A moving star against every spike: anywhere on its track against anywhere on the
     // spike's (the star's own bob would add to its motion: it must be off).
@@ -300,6 +327,16 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
             if (nearest < kStarSpikeClearance - 1e-4f)
                 f.push_back("moving star '" + m.name + "' comes within " + Num(nearest) + " of spike '" + s.name +
                             "' at " + Pt(at) + " (keep 0.4 between their tracks)");
+        }
+        for (const LightningInfo& l : objects.lightnings) {
+            float nearest = 1e9f;
+            Vec2 at{};
+            for (Vec2 p : places)
+                for (const Outline& o : l.shapes)
+                    if (float d = Distance(p, o); d < nearest) nearest = d, at = p;
+            if (nearest < kStarSpikeClearance + kLightningExtraRoom - 1e-4f)
+                f.push_back("moving star '" + m.name + "' comes within " + Num(nearest) + " of lightning '" + l.name +
+                            "' at " + Pt(at) + " (keep 0.7)");
         }
     }
     // Every moving spike shows its track.

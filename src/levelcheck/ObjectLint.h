@@ -1,7 +1,8 @@
 // The level checker's rules on a level's hazards, floats and dust trails, read
 // from the built level (templates and overrides resolved, no physics): stars keep
 // 0.4 units from every spike over the spike's whole motion and the star's bob (a
-// moving star over its own track too, and it does not bob),
+// moving star over its own track too, and it does not bob), and 0.3 more from
+// every lightning band (a lightning kills on the candy's rim, a spike on its core),
 // every moving spike shows its track in dust, floats bounce on faces at least
 // one unit long, tap targets (bubbles, blowers, anything with a press relay) are
 // 0.75 units across or more, and no rope runs within 0.5 units of a blower's tap
@@ -41,6 +42,12 @@ struct SpikeInfo {
     float reach = 0;
 };
 
+/// A lightning band, on or off at the start: its colliders where they stand.
+struct LightningInfo {
+    std::string name;
+    std::vector<Outline> shapes;
+};
+
 /// A star that moves with the level: one on a `MoveOnLine` or `MoveOnPath` (the file's
 /// stars stand where they are placed and are read from the file).
 struct MovingStarInfo {
@@ -78,6 +85,7 @@ struct RopeInfo {
 
 struct LevelObjectsInfo {
     std::vector<SpikeInfo> spikes;
+    std::vector<LightningInfo> lightnings;
     std::vector<MovingStarInfo> movingStars;
     std::vector<DustInfo> dust;
     std::vector<FloatInfo> floats;
@@ -88,6 +96,9 @@ struct LevelObjectsInfo {
 /// Stars keep this far from a spike (world units), over their bob of kStarBob up and down.
 inline constexpr float kStarSpikeClearance = 0.4f;
 inline constexpr float kStarBob = 0.07f;
+/// What a lightning band asks on top of a spike's clearance: it kills on the candy's
+/// rim (radius 0.3), a spike only on the core.
+inline constexpr float kLightningExtraRoom = 0.3f;
 /// Dust counts as on a track within this distance of it.
 inline constexpr float kDustOnTrack = 0.15f;
 /// A spinner's dust ring may differ from the tips' circle by this much.

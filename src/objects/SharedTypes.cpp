@@ -10,6 +10,8 @@
 #include "objects/CollisionTrigger.h"
 #include "objects/DustBuilder.h"
 #include "objects/Float.h"
+#include "objects/Lightning.h"
+#include "objects/LightningRegion.h"
 #include "objects/MonoUtils.h"
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
@@ -52,6 +54,10 @@ void RegisterSharedObjectTypes(Registry& r) {
         .Field("currentIndex", &MoveOnPath::currentIndex);
     // Hazards, motion and bouncers; dust trails.
     r.Add<Spike>().Field("hitSound", &Spike::hitSound);
+    r.Add<Lightning>().Field("zapSound", &Lightning::zapSound);
+    r.Add<LightningRegion>()
+        .Field("isOn", &LightningRegion::isOn)
+        .Field("activeTime", &LightningRegion::activeTime);
     r.Add<MoveOnLine>()
         .Field("pointA", &MoveOnLine::pointA)
         .Field("pointB", &MoveOnLine::pointB)

@@ -97,6 +97,10 @@ const char* kBobbingRider = R"([{"template": "SpikeLine", "name": "Patrol", "pos
     "overrides": {"A": {"transform": {"position": [-1.8, 0]}}, "B": {"transform": {"position": [1.8, 0]}},
                   "Star": {"transform": {"position": [-1.2, 0]}, "Star": {"moveUpDown": true}}}}])";
 const char* kWindmill = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1]}])";
+const char* kBand = R"([{"template": "LightningBand", "name": "Band", "position": [0, -1]}])";
+const char* kBandOff = R"([{"template": "LightningBand", "name": "Band", "position": [0, -1],
+    "overrides": {"": {"LightningRegion": {"isOn": false}}}}])";
+
 const char* kWindmillSmallRing = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1],
     "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.4}}}}])";
 
@@ -123,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "of spike 'Windmill/Bar' in its sweep"},
         LintCase{"WindmillRingTooSmall", kWindmillSmallRing, "[[0, 0.5], [2, 1], [-2, 1]]",
                  "spinning spike 'Windmill/Bar' has no dust ring round (0.00, -1.00)"},
+        // The band's trigger spans x -1 to 1, y -1.12 to -0.88: stars keep 0.7 from it, bob counted.
+        LintCase{"ClearOfABand", kBand, "[[0, -0.1], [2, 1], [-2, 1]]", ""},
+        LintCase{"NearABand", kBand, "[[0, -0.15], [2, 1], [-2, 1]]",
+                 "star 1 (0.00, -0.15) comes within 0.66 of lightning 'Band/Bolt' (keep 0.7"},
+        LintCase{"BesideTheBandsEnd", kBandOff, "[[1.6, -1], [2, 1], [-2, 1]]", "of lightning 'Band/Bolt'"},
         LintCase{"FloatOfOneUnit", R"([{"template": "Float", "position": [0, -1]}])", "[[0, 0], [2, 1], [-2, 1]]", ""},
         LintCase{"ShortFloat", R"([{"template": "Float", "name": "Pad", "position": [0, -1], "scale": [0.8, 1]}])",
                  "[[0, 0], [2, 1], [-2, 1]]", "float 'Level 1/Pad' bounces on a face 0.80 units long"},
@@ -141,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The objects' own fixture levels pass these rules.
 TEST(ObjectLintFixtures, TheObjectFixturesPass) {
-    for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower"}) {
+    for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower", "lightning"}) {
         SCOPED_TRACE(name);
         test::TestApp t;
         PlayerPrefs::OpenInMemory();

@@ -1,10 +1,12 @@
 // Each level object in a small fixture level (tests/data/objects), played through
 // the real level scene with an input script: a standing spike kills on the core
 // and lets the rim brush past, a gliding and a spinning spike kill only when
-// they are in the way, a float bounces the candy into the mouth. One of them runs
+// they are in the way, a float bounces the candy into the mouth, a lightning band
+// lets the candy through only while it is off. One of them runs
 // in the headless program as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -59,7 +61,7 @@ TEST_P(LevelObjectsTest, PlaysOutAsTheObjectDecides) {
     char script[128];
     std::snprintf(script, sizeof script, "coords world\nat %.2f swipe %.2f 2.6 to %.2f 2.6 over 0.15\n", c.cutAt,
                   c.ropeX - 1.0f, c.ropeX + 1.0f);
-    PlayScript(script, 360);
+    PlayScript(script, std::max(360, static_cast<int>((c.cutAt + 4.0f) * 60)));
     EXPECT_EQ(Named("cut").size(), 1u);
     EXPECT_EQ(Named("level_won").size(), c.wins ? 1u : 0u);
     EXPECT_EQ(Named("level_lost").size(), c.wins ? 0u : 1u);
@@ -85,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectCase{"PatrolInTheWay", "spike_line", "", "", 1.9f, 0, false, "spike_hit", "Patrol", 18},
                       ObjectCase{"WindmillUpright", "spinner", "", "", 0.8f, 0.5f, true, "cut", "Windmill", 26},
                       ObjectCase{"WindmillFlat", "spinner", "", "", 2.3f, 0.5f, false, "spike_hit", "Windmill", 26},
-                      ObjectCase{"FloatBouncesIn", "float", "", "", 1.0f, -1.2f, true, "boing", "", 0}),
+                      ObjectCase{"FloatBouncesIn", "float", "", "", 1.0f, -1.2f, true, "boing", "", 0},
+                      // The band is on for the first 3.5 s, off for the next 3.5.
+                      ObjectCase{"LightningOn", "lightning", "", "", 1.0f, 0, false, "zap", "", 0},
+                      ObjectCase{"LightningOff", "lightning", "", "", 4.0f, 0, true, "cut", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The headless program on the spike fixture: the candy breaks on the bar with the
