@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     Phases, LightningPhaseTest,
     ::testing::Values(PhaseCase{"Defaults", "{}",
                                 {{0.1f, true}, {3.4f, true}, {3.6f, false}, {6.9f, false}, {7.1f, true}, {10.4f, true},
-                                 {10.6f, false}, {31.4f, false}, {31.6f, true}}},
+                                 {10.6f, false}, {31.4f, true}, {31.6f, false}}},
                       PhaseCase{"StartsOff", R"({"isOn": false, "activeTime": 2})",
                                 {{0.1f, false}, {1.9f, false}, {2.1f, true}, {3.9f, true}, {4.1f, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
