@@ -12,6 +12,7 @@
 
 #include "engine/data/Codec.h"
 #include "engine/data/JsonFile.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
@@ -19,11 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(SNIP_SOURCE_DIR) / "data";
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 double Attribute(const std::string& svgHead, const std::string& name) {
     std::smatch m;
@@ -39,7 +35,7 @@ TEST(ArtSetTest, EverySpriteNamesAnSvgOfItsOwnShape) {
         SCOPED_TRACE(name);
         fs::path file = kData / "art" / s.at("file").get<std::string>();
         ASSERT_TRUE(fs::exists(file)) << file;
-        std::string text = ReadAll(file);
+        std::string text = test::ReadFile(file);
         EXPECT_TRUE(text.rfind("<svg", 0) == 0 || text.rfind("<?xml", 0) == 0) << file;
         // features the rasteriser lacks would silently draw wrong
         for (const char* tag : {"<filter", "<mask", "<text", "<style", "<clipPath", "<image", "<use"})
@@ -99,7 +95,7 @@ TEST(ArtSetTest, EveryClipIsAnOggOfTheLengthItsTableGives) {
         SCOPED_TRACE(name);
         fs::path file = kData / "sounds" / c.value("file", name + ".ogg");
         ASSERT_TRUE(fs::exists(file)) << file;
-        std::string bytes = ReadAll(file);
+        std::string bytes = test::ReadFile(file);
         ASSERT_EQ(bytes.rfind("OggS", 0), 0u) << file << " is not an Ogg file";
         double seconds = OggVorbisSeconds(bytes);
         ASSERT_GT(seconds, 0) << file << " is not Ogg Vorbis";

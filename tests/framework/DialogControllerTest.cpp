@@ -10,13 +10,11 @@
 namespace snip::test {
 namespace {
 
-using Mode = DialogShow;
-
 TEST_F(DialogTest, DontShowDiscardsTheNewDialogWhileAnotherIsCurrent) {
     Ref<Dialog> quit = Show(DialogType::QuitGame);
     Settle();
     ASSERT_EQ(opened, 1);
-    Ref<Dialog> pause = Show(DialogType::Pause, Mode::DONT_SHOW_IF_OTHERS_SHOWING);
+    Ref<Dialog> pause = Show(DialogType::Pause, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     t.Frames(1);
     EXPECT_FALSE(pause);  // its object is gone
     EXPECT_EQ(dc().current(), quit.get());
@@ -26,21 +24,21 @@ TEST_F(DialogTest, DontShowDiscardsTheNewDialogWhileAnotherIsCurrent) {
     // With nothing current the same mode simply shows.
     quit->Close();
     Settle();
-    Ref<Dialog> again = Show(DialogType::Pause, Mode::DONT_SHOW_IF_OTHERS_SHOWING);
+    Ref<Dialog> again = Show(DialogType::Pause, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     EXPECT_EQ(dc().current(), again.get());
     EXPECT_TRUE(again->IsShowing());
 }
 
 TEST_F(DialogTest, ModesDecideWhatHappensToTheCurrentDialog) {
     struct Case {
-        Mode mode;
+        DialogShow mode;
         bool oldShowing, oldActive;
         size_t stack;
     };
     const Case cases[] = {
-        {Mode::REPLACE_CURRENT, false, true, 1},  // closing: still drawn while it hides
-        {Mode::STACK, false, false, 2},
-        {Mode::OVER_CURRENT, true, true, 2},
+        {DialogShow::REPLACE_CURRENT, false, true, 1},  // closing: still drawn while it hides
+        {DialogShow::STACK, false, false, 2},
+        {DialogShow::OVER_CURRENT, true, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumNames<DialogShow>::names[static_cast<int>(c.mode)]);
@@ -56,7 +54,7 @@ TEST_F(DialogTest, ModesDecideWhatHappensToTheCurrentDialog) {
         EXPECT_EQ(dc().dialogs().back(), b);
         EXPECT_EQ(opened, 2);
         Settle();
-        EXPECT_EQ(static_cast<bool>(a), c.mode != Mode::REPLACE_CURRENT);  // the replaced one is gone
+        EXPECT_EQ(static_cast<bool>(a), c.mode != DialogShow::REPLACE_CURRENT);  // the replaced one is gone
         // Clear the stack for the next case.
         while (DialogController::instance->current()) {
             dc().CloseCurrentDialog();
@@ -69,7 +67,7 @@ TEST_F(DialogTest, ModesDecideWhatHappensToTheCurrentDialog) {
 TEST_F(DialogTest, ClosingAStackedDialogShowsTheOneBelowAgain) {
     Ref<Dialog> pause = Show(DialogType::Pause);
     Settle();
-    Ref<Dialog> question = Show(DialogType::YesNo, Mode::STACK);
+    Ref<Dialog> question = Show(DialogType::YesNo, DialogShow::STACK);
     Settle();
     ASSERT_FALSE(pause->gameObject()->activeSelf());
     static_cast<YesNoDialog&>(*question).OnNoClick();
@@ -140,10 +138,10 @@ TEST_F(DialogTest, DialogStillShowingItsAnimationClosesAtOnce) {
 
 TEST_F(DialogTest, BackKeyClosesEveryVisibleDialogButNotAStackedOne) {
     struct Case {
-        Mode mode;
+        DialogShow mode;
         bool lowerRemains;
     };
-    for (Case c : {Case{Mode::OVER_CURRENT, false}, Case{Mode::STACK, true}}) {
+    for (Case c : {Case{DialogShow::OVER_CURRENT, false}, Case{DialogShow::STACK, true}}) {
         SCOPED_TRACE(EnumNames<DialogShow>::names[static_cast<int>(c.mode)]);
         closed = 0;
         Ref<Dialog> lower = Show(DialogType::YesNo);
@@ -171,7 +169,7 @@ TEST_F(DialogTest, KindOutsideTheTableIsAnIndexErrorAndMakesNothing) {
     size_t objects = t.scene().objectCount();
     EXPECT_THROW(dc().GetDialog(9), std::out_of_range);
     EXPECT_THROW(dc().GetDialog(-1), std::out_of_range);
-    EXPECT_THROW(dc().ShowDialog(DialogType(42), Mode::STACK), std::out_of_range);
+    EXPECT_THROW(dc().ShowDialog(DialogType(42), DialogShow::STACK), std::out_of_range);
     EXPECT_THROW(dc().GetDialog(DialogType::InviteFriends), NullReferenceError);  // a slot without template
     EXPECT_EQ(t.scene().objectCount(), objects);
     EXPECT_EQ(opened, 0);

@@ -6,18 +6,18 @@
 namespace snip {
 namespace {
 
-class Owner : public Behaviour {
-    SNIP_COMPONENT(Owner)
+class TimerOwner : public Behaviour {
+    SNIP_COMPONENT(TimerOwner)
 };
 
 class TimerTest : public ::testing::Test {
 protected:
-    Owner* Make(const char* name) { return t.scene().CreateObject(name)->AddComponent<Owner>(); }
+    TimerOwner* Make(const char* name) { return t.scene().CreateObject(name)->AddComponent<TimerOwner>(); }
     test::TestApp t;
 };
 
 TEST_F(TimerTest, ZeroDelayRunsNextFrameAndTasksRunIndependently) {
-    Owner* o = Make("o");
+    TimerOwner* o = Make("o");
     std::vector<std::string> ran;
     Timer::Schedule(o, 0, [&] { ran.push_back("zero"); });
     Timer::Schedule(o, 0.5f, [&] { ran.push_back("half"); });
@@ -32,8 +32,8 @@ TEST_F(TimerTest, ZeroDelayRunsNextFrameAndTasksRunIndependently) {
 }
 
 TEST_F(TimerTest, DroppedWithOwnerAndHeldByPause) {
-    Owner* a = Make("a");
-    Owner* b = Make("b");
+    TimerOwner* a = Make("a");
+    TimerOwner* b = Make("b");
     int ranA = 0, ranB = 0;
     Timer::Schedule(a, 0.1f, [&] { ++ranA; });
     Timer::Schedule(b, 0.3f, [&] { ++ranB; });

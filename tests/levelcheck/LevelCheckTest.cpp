@@ -17,6 +17,7 @@
 #include "levelcheck/LevelSim.h"
 #include "levelcheck/Solver.h"
 #include "levelcheck/Workers.h"
+#include "support/TestFiles.h"
 
 namespace snip::check {
 namespace {
@@ -24,13 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Data() { return std::string(SNIP_SOURCE_DIR) + "/data"; }
-
-std::string TempDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
 
 CheckConfig Config(const std::string& solutions = Data() + "/solutions") {
     CheckConfig c;
@@ -62,7 +56,7 @@ TEST(Workers, ResultsComeBackInTaskOrderAndACrashIsNamed) {
 }
 
 TEST(LevelLint, EachAuthoringFaultIsNamed) {
-    std::string dir = TempDir("lint");
+    std::string dir = test::FreshDir("lint");
     struct Case {
         const char* json;
         const char* finding;
@@ -171,7 +165,7 @@ TEST_F(LevelCheckTest, TwoReplaysGiveTheSameEventLogAndIdleNeverWins) {
 }
 
 TEST_F(LevelCheckTest, SolverFindsThreeStarsForLevelThreeWithoutAStoredScript) {
-    std::string empty = TempDir("solve3");
+    std::string empty = test::FreshDir("solve3");
     CheckConfig config = Config(empty);
     std::ostringstream log;
     SolveResult r = Solve(Entry(3), config, log);

@@ -16,18 +16,18 @@
 namespace snip {
 namespace {
 
-struct PathCase {
+struct DustPathCase {
     const char* name;
     std::vector<Vec3> corners;
     std::vector<float> along;  // expected distances of the pieces from the first corner, along the path
-    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const DustPathCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class DustPathTest : public ::testing::TestWithParam<PathCase> {};
+class DustPathTest : public ::testing::TestWithParam<DustPathCase> {};
 
 // Pieces of a straight run along x: the expected distances are their x.
 TEST_P(DustPathTest, PiecesAreEvenlySpacedEndingOnEachCorner) {
-    const PathCase& c = GetParam();
+    const DustPathCase& c = GetParam();
     std::vector<Vec3> got = DustBuilder::Layout(c.corners);
     ASSERT_EQ(got.size(), c.along.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -38,14 +38,14 @@ TEST_P(DustPathTest, PiecesAreEvenlySpacedEndingOnEachCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Segments, DustPathTest,
-    ::testing::Values(PathCase{"Length1_1", {{0, 0, 0}, {1.1f, 0, 0}}, {0.22f, 0.44f, 0.66f, 0.88f, 1.1f}},
-                      PathCase{"Length0_5", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0.5f}},
-                      PathCase{"Length0_19", {{0, 0, 0}, {0.19f, 0, 0}}, {}},
-                      PathCase{"WholeSpacings", {{0, 0, 0}, {1.0f, 0, 0}}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}},
-                      PathCase{"TwoSegments",
-                               {{-1.1f, 0, 0}, {0, 0, 0}, {1.1f, 0, 0}},
-                               {0.22f, 0.44f, 0.66f, 0.88f, 1.1f, 1.32f, 1.54f, 1.76f, 1.98f, 2.2f}},
-                      PathCase{"OnePoint", {{0, 0, 0}}, {}}, PathCase{"NoPoints", {}, {}}),
+    ::testing::Values(DustPathCase{"Length1_1", {{0, 0, 0}, {1.1f, 0, 0}}, {0.22f, 0.44f, 0.66f, 0.88f, 1.1f}},
+                      DustPathCase{"Length0_5", {{0, 0, 0}, {0.5f, 0, 0}}, {0.25f, 0.5f}},
+                      DustPathCase{"Length0_19", {{0, 0, 0}, {0.19f, 0, 0}}, {}},
+                      DustPathCase{"WholeSpacings", {{0, 0, 0}, {1.0f, 0, 0}}, {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}},
+                      DustPathCase{"TwoSegments",
+                                   {{-1.1f, 0, 0}, {0, 0, 0}, {1.1f, 0, 0}},
+                                   {0.22f, 0.44f, 0.66f, 0.88f, 1.1f, 1.32f, 1.54f, 1.76f, 1.98f, 2.2f}},
+                      DustPathCase{"OnePoint", {{0, 0, 0}}, {}}, DustPathCase{"NoPoints", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DustLayout, ADiagonalSegmentKeepsItsDirectionAndZ) {

@@ -10,12 +10,12 @@
 namespace snip {
 namespace {
 
-struct PathCase {
+struct LoopCase {
     const char* name;
     LoopType loop;
     std::vector<int> visits;  // indices reached, in order, from index 0
     // The case's name in the test log instead of its bytes.
-    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MoveOnPathTest : public ::testing::Test {
@@ -57,10 +57,10 @@ protected:
     std::vector<Transform*> points;
 };
 
-class MoveOnPathLoopTest : public MoveOnPathTest, public ::testing::WithParamInterface<PathCase> {};
+class MoveOnPathLoopTest : public MoveOnPathTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(MoveOnPathLoopTest, VisitsPointsInLoopOrder) {
-    const PathCase& c = GetParam();
+    const LoopCase& c = GetParam();
     MoveOnPath* m = Mover(c.loop);
     std::vector<int> reached = Visits(m, 60);
     reached.resize(std::min(reached.size(), c.visits.size()));
@@ -68,9 +68,9 @@ TEST_P(MoveOnPathLoopTest, VisitsPointsInLoopOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, MoveOnPathLoopTest,
-                         ::testing::Values(PathCase{"PingPong", LoopType::PingPong, {1, 2, 1, 0, 1, 2}},
-                                           PathCase{"Loop", LoopType::Loop, {1, 2, 0, 1, 2}},
-                                           PathCase{"None", LoopType::None, {1}}),
+                         ::testing::Values(LoopCase{"PingPong", LoopType::PingPong, {1, 2, 1, 0, 1, 2}},
+                                           LoopCase{"Loop", LoopType::Loop, {1, 2, 0, 1, 2}},
+                                           LoopCase{"None", LoopType::None, {1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With no loop the mover ends on the last point and stays there.

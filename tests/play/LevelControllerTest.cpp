@@ -25,7 +25,7 @@ protected:
 };
 
 /// One mode's operations, so that both modes run through the same cases.
-struct Mode {
+struct ModeCalls {
     const char* name;
     std::function<int()> getCurrent, getUnlock, getTotal;
     std::function<void(int)> setCurrent, setUnlock, setTotal;
@@ -34,7 +34,7 @@ struct Mode {
     const char *currentKey, *unlockKey, *totalKey, *starPrefix;
 };
 
-const Mode kModes[] = {
+const ModeCalls kModes[] = {
     {"normal", LC::GetCurrentLevel, LC::GetUnlockLevel, LC::GetTotalStar, LC::SetCurrentLevel, LC::SetUnlockLevel,
      LC::SetTotalStar, LC::GetNumStar, LC::SetNumStar, "current_level", "unlocked_level", "total_star",
      "num_star_level_"},
@@ -44,7 +44,7 @@ const Mode kModes[] = {
 };
 
 TEST_F(LevelControllerTest, FreshStoreReadsTheDefaultsAndWritesNothing) {
-    for (const Mode& m : kModes) {
+    for (const ModeCalls& m : kModes) {
         SCOPED_TRACE(m.name);
         EXPECT_EQ(m.getCurrent(), 1);
         EXPECT_EQ(m.getUnlock(), 1);
@@ -58,7 +58,7 @@ TEST_F(LevelControllerTest, FreshStoreReadsTheDefaultsAndWritesNothing) {
 TEST_F(LevelControllerTest, EachRecordRoundTripsUnderItsOwnKey) {
     EXPECT_STREQ(PrefKeys::CURRENT_LEVEL, "current_level");
     EXPECT_STREQ(PrefKeys::CURRENT_LEVEL_TIME, "current_level_time");
-    for (const Mode& m : kModes) {
+    for (const ModeCalls& m : kModes) {
         SCOPED_TRACE(m.name);
         PlayerPrefs::OpenInMemory();
         m.setCurrent(37);
@@ -83,7 +83,7 @@ TEST_F(LevelControllerTest, BestStarsNeverGoDown) {
     struct Case {
         int stored, value, expected;
     };
-    for (const Mode& m : kModes) {
+    for (const ModeCalls& m : kModes) {
         for (Case c : {Case{3, 2, 3}, Case{1, 2, 2}, Case{2, 2, 2}, Case{-1, 0, 0}}) {
             SCOPED_TRACE(testing::Message() << m.name << ": best " << c.stored << ", set " << c.value);
             CPlayerPrefs::SetInt(std::string(m.starPrefix) + "7", c.stored);

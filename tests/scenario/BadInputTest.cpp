@@ -8,21 +8,15 @@
 #include <fstream>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(BadInput, IsRefusedBeforeAnythingRuns) {
-    fs::path dir = TempDir("bad_input");
+    fs::path dir = test::FreshDir("bad_input");
     auto file = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();

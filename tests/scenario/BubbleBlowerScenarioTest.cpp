@@ -9,16 +9,10 @@
 
 #include "play/LevelFixture.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
-
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(SNIP_SOURCE_DIR) + "/tests/data/objects/" + name + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Attempt {
     const char* script;
@@ -47,7 +41,7 @@ void PlayFixture(const char* name, const std::string& level, const Attempt& r) {
 // Cut; the candy drops through a star into the bubble and rides up through the high star;
 // pop it and the candy falls through the last star into the mouth. Unpopped it leaves the top.
 TEST(BubbleBlowerScenario, BubbleRidePoppedOverTheCreature) {
-    const std::string level = Fixture("bubble");
+    const std::string level = test::ObjectFixture("bubble");
     for (const Attempt& r : {Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\nat 3.3 tap 0 3.25\n", true, 3},
                          Attempt{"at 1.0 swipe -1 3.0 to 1 3.0 over 0.2\n", false, 0}}) {
         SCOPED_TRACE(r.script);
@@ -58,7 +52,7 @@ TEST(BubbleBlowerScenario, BubbleRidePoppedOverTheCreature) {
 // Cut; the candy falls past the blower, and one tap as it passes the nozzle bends its fall
 // into the mouth. Without the tap it misses to the left.
 TEST(BubbleBlowerScenario, OneGustIntoTheMouth) {
-    const std::string level = Fixture("blower");
+    const std::string level = test::ObjectFixture("blower");
     for (const Attempt& r : {Attempt{"at 1.0 swipe -2 2.6 to -0.4 2.6 over 0.2\nat 1.68 tap -2.2 -0.8\n", true, 0},
                          Attempt{"at 1.0 swipe -2 2.6 to -0.4 2.6 over 0.2\n", false, 0}}) {
         SCOPED_TRACE(r.script);

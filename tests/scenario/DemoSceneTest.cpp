@@ -5,18 +5,14 @@
 #include <fstream>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
 
-std::string TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 TEST(DemoScene, RunsWithTriggerEventsAndNoErrors) {
-    auto run = test::RunProgram({"--headless", "--frames", "300", "--scene", "Demo", "--data-dir", TempDir("demo")});
+    auto run =
+        test::RunProgram({"--headless", "--frames", "300", "--scene", "Demo", "--data-dir", test::FreshDir("demo")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto loaded = run.Named("scene_loaded");
     ASSERT_EQ(loaded.size(), 1u) << run.out;
@@ -34,7 +30,8 @@ TEST(DemoScene, RunsWithTriggerEventsAndNoErrors) {
 
 TEST(DemoScene, ButtonBoundInDataAnswersATap) {
     auto run = test::RunProgram({"--headless", "--frames", "120", "--scene", "Demo", "--input",
-                                 std::string(SNIP_SOURCE_DIR) + "/data/scripts/demo.txt", "--data-dir", TempDir("demo")});
+                                 std::string(SNIP_SOURCE_DIR) + "/data/scripts/demo.txt", "--data-dir",
+                                 test::FreshDir("demo")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto presses = run.Named("button_pressed");
     ASSERT_EQ(presses.size(), 1u) << run.out;
@@ -42,7 +39,7 @@ TEST(DemoScene, ButtonBoundInDataAnswersATap) {
 }
 
 TEST(DemoScene, BrokenSceneFileFailsWithFileAndPath) {
-    std::string content = TempDir("broken_content");
+    std::string content = test::FreshDir("broken_content");
     std::filesystem::create_directories(content + "/scenes");
     std::ofstream(content + "/scenes/index.json") << R"({"scenes": ["Broken", "Typo"]})";
     std::ofstream(content + "/scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "mass": "heavy"}]}]})";
@@ -58,7 +55,7 @@ TEST(DemoScene, BrokenSceneFileFailsWithFileAndPath) {
     };
     for (auto& c : cases) {
         auto run = test::RunProgram({"--headless", "--frames", "10", "--scene", c.scene, "--content", content,
-                                     "--data-dir", TempDir("broken")});
+                                     "--data-dir", test::FreshDir("broken")});
         EXPECT_NE(run.exitCode, 0) << c.scene;
         auto logs = run.Named("log");
         ASSERT_EQ(logs.size(), 1u) << run.out;

@@ -6,21 +6,15 @@
 #include <filesystem>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
 
-std::string FreshDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("snip_first_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 TEST(FirstSceneScenario, LoadsAndATapGoesToTheNextScene) {
     auto run = test::RunProgram({"--headless", "--frames", "120", "--scene", "First", "--input",
                                  std::string(SNIP_SOURCE_DIR) + "/data/scripts/first_play.txt", "--data-dir",
-                                 FreshDataDir()});
+                                 test::FreshDir("snip_first")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto loaded = run.Named("scene_loaded");
     ASSERT_EQ(loaded.size(), 2u) << run.out;
@@ -38,7 +32,8 @@ TEST(FirstSceneScenario, LoadsAndATapGoesToTheNextScene) {
 }
 
 TEST(FirstSceneScenario, WithoutATapItStaysInTheFirstScene) {
-    auto run = test::RunProgram({"--headless", "--frames", "60", "--scene", "First", "--data-dir", FreshDataDir()});
+    auto run = test::RunProgram(
+        {"--headless", "--frames", "60", "--scene", "First", "--data-dir", test::FreshDir("snip_first")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.Named("scene_loaded").size(), 1u) << run.out;
     EXPECT_EQ(run.Summary()["scene"], "First");

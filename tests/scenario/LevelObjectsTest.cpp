@@ -15,16 +15,10 @@
 #include "engine/core/GameObject.h"
 #include "play/LevelFixture.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
-
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(SNIP_SOURCE_DIR) + "/tests/data/objects/" + name + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct ObjectCase {
     const char* name;
@@ -47,7 +41,7 @@ TEST_P(LevelObjectsTest, PlaysOutAsTheObjectDecides) {
     const ObjectCase& c = GetParam();
     test::TempContent content(std::string("level_objects_") + c.name);
     ASSERT_TRUE(LoadContent(t.app, content.dir()));
-    std::string level = Fixture(c.fixture);
+    std::string level = test::ObjectFixture(c.fixture);
     ASSERT_FALSE(level.empty());
     if (*c.from) {
         auto at = level.find(c.from);
@@ -97,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 // hit sound and the break sound, and the level is lost.
 TEST(LevelObjectsProgram, SpikeBreaksTheCandyHeadless) {
     test::TempContent content("level_objects_run");
-    std::string level = Fixture("spikes");
+    std::string level = test::ObjectFixture("spikes");
     level.replace(level.find("[0.75, -1.2]"), 12, "[0, -1.2]");
     content.WriteLevel("001", level);
     std::ofstream(content.dir() + "/cut.txt") << "coords world\nat 1.0 swipe -1 2.6 to 1 2.6 over 0.15\n";

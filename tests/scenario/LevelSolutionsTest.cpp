@@ -7,16 +7,10 @@
 #include <filesystem>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
-
-std::string FreshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 std::string Solution(int level) {
     char name[16];
@@ -28,7 +22,7 @@ TEST(LevelSolutions, EachScriptWinsItsLevelWithThreeStars) {
     for (int level = 1; level <= 5; ++level) {
         auto run = test::RunProgram({"--headless", "--level", std::to_string(level), "--mode", "normal", "--input",
                                      Solution(level), "--frames", "600", "--data-dir",
-                                     FreshDir("level_" + std::to_string(level))});
+                                     test::FreshDir("level_" + std::to_string(level))});
         ASSERT_EQ(run.exitCode, 0) << run.out;
         auto won = run.Named("level_won");
         ASSERT_EQ(won.size(), 1u) << "level " << level << "\n" << run.out;
@@ -41,7 +35,7 @@ TEST(LevelSolutions, EachScriptWinsItsLevelWithThreeStars) {
 }
 
 TEST(LevelSolutions, LevelOneProgressIsStoredAcrossRuns) {
-    std::string dir = FreshDir("level_progress");
+    std::string dir = test::FreshDir("level_progress");
     auto first = test::RunProgram({"--headless", "--level", "1", "--mode", "normal", "--input", Solution(1),
                                    "--frames", "900", "--data-dir", dir});
     ASSERT_EQ(first.Named("level_won").size(), 1u) << first.out;
@@ -55,7 +49,7 @@ TEST(LevelSolutions, LevelOneProgressIsStoredAcrossRuns) {
 
 TEST(LevelSolutions, CuttingNothingDoesNotWinAndLogsNoError) {
     auto run = test::RunProgram({"--headless", "--level", "1", "--mode", "normal", "--frames", "600", "--data-dir",
-                                 FreshDir("level_idle")});
+                                 test::FreshDir("level_idle")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(run.Named("level_won").empty()) << run.out;
     EXPECT_EQ(run.Summary()["errors"], 0) << run.out;
@@ -64,7 +58,7 @@ TEST(LevelSolutions, CuttingNothingDoesNotWinAndLogsNoError) {
 
 TEST(LevelSolutions, TimeModeRecordsItsOwnProgress) {
     auto run = test::RunProgram({"--headless", "--level", "1", "--mode", "time", "--input", Solution(1), "--frames",
-                                 "400", "--data-dir", FreshDir("level_time")});
+                                 "400", "--data-dir", test::FreshDir("level_time")});
     auto won = run.Named("level_won");
     ASSERT_EQ(won.size(), 1u) << run.out;
     EXPECT_EQ(won[0]["mode"], "time");

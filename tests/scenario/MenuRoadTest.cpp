@@ -9,16 +9,10 @@
 #include <sstream>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
-
-std::string FreshDataDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("snip_menu_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 TEST(MenuRoadScenario, FromTheFirstSceneToLevelTwoOpenInEitherMode) {
     struct Case {
@@ -27,7 +21,7 @@ TEST(MenuRoadScenario, FromTheFirstSceneToLevelTwoOpenInEitherMode) {
     };
     for (Case c : {Case{"normal", "SelectLevel"}, Case{"time", "SelectLevel Time"}}) {
         SCOPED_TRACE(c.mode);
-        std::string dir = FreshDataDir(c.mode);
+        std::string dir = test::FreshDir(std::string("snip_menu_") + c.mode);
         auto run = test::RunProgram({"--headless", "--frames", "720", "--scene", "First", "--input",
                                      std::string(SNIP_SOURCE_DIR) + "/data/scripts/menu_" + c.mode + ".txt",
                                      "--data-dir", dir, "--frame-times", dir + "/frames.tsv"});

@@ -8,28 +8,22 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string TempDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
-
 TEST(QuitDialog, BackKeyOpensAndReplacesTheQuestionAndNoClosesIt) {
-    std::string script = TempDir("quit_dialog_script") + "/quit.txt";
+    std::string script = test::FreshDir("quit_dialog_script") + "/quit.txt";
     // The "no" button sits right of the centre of the 1080 x 1920 design screen.
     std::ofstream(script) << "at 0.5 key escape\n"
                              "at 1.0 key escape\n"
                              "coords screen\n"
                              "at 2.0 tap 740 1180\n";
-    auto run = test::RunProgram({"--headless", "--frames", "240", "--scene", "First", "--input",
-                                 script, "--data-dir", TempDir("quit_dialog_save")});
+    auto run = test::RunProgram({"--headless", "--frames", "240", "--scene", "First", "--input", script, "--data-dir",
+                                 test::FreshDir("quit_dialog_save")});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto shown = run.Named("dialog_shown");
     ASSERT_EQ(shown.size(), 2u) << run.out;

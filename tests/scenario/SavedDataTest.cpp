@@ -11,18 +11,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/CPlayerPrefs.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TempDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
 
 std::vector<std::string> Errors(const test::ProgramRun& run) {
     std::vector<std::string> out;
@@ -32,7 +26,7 @@ std::vector<std::string> Errors(const test::ProgramRun& run) {
 }
 
 TEST(SavedData, ADamagedSaveFileIsReportedAndCountedInTheHeadlessRun) {
-    std::string dir = TempDir("saved_damaged");
+    std::string dir = test::FreshDir("saved_damaged");
     std::ofstream(dir + "/prefs.sqlite3") << std::string(4096, 'x');
     auto run = test::RunProgram({"--headless", "--frames", "5", "--scene", "First", "--data-dir", dir});
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -46,7 +40,7 @@ TEST(SavedData, ADamagedSaveFileIsReportedAndCountedInTheHeadlessRun) {
 }
 
 TEST(SavedData, ValuesThatDoNotDecipherReadAsDefaultsAndTheWinIsRecorded) {
-    std::string dir = TempDir("saved_undecipherable");
+    std::string dir = test::FreshDir("saved_undecipherable");
     {
         KeyValueStore store;
         ASSERT_TRUE(store.Open(dir).ok());

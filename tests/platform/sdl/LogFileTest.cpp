@@ -11,18 +11,12 @@
 #include "engine/core/Log.h"
 #include "platform/sdl/DesktopServices.h"
 #include "support/RunProgram.h"
+#include "support/TestFiles.h"
 
 namespace snip {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(LogFile, StaysUnderTheCapWithOneOlderFile) {
     fs::path dir = fs::temp_directory_path() / ("log_file_" + std::to_string(::getpid()));
@@ -32,8 +26,8 @@ TEST(LogFile, StaysUnderTheCapWithOneOlderFile) {
     std::ofstream(log) << "last session\n";
     Log::SetStderr(false);
     ASSERT_TRUE(DesktopServices::StartLogFile(log.string(), {{LogLevel::Error, "saved data was unreadable"}}));
-    EXPECT_EQ(ReadAll(dir / "snipsnack.log.1"), "last session\n");
-    EXPECT_NE(ReadAll(log).find("error: saved data was unreadable"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(dir / "snipsnack.log.1"), "last session\n");
+    EXPECT_NE(test::ReadFile(log).find("error: saved data was unreadable"), std::string::npos);
     // Two lines a frame for a minute and more: far beyond the cap.
     const std::string line(100, 'i');
     for (int i = 0; i < 40000; ++i) Log::Info(line);
