@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Mode = LevelRun::Mode;
 
-constexpr double kFrame = 1.0 / 60.0;
 // How far the window search reaches each way, frames (0.5 s).
 constexpr int kWindowReach = 30;
 // Swipe ends move this far (world units); swipes replay at these speeds (units/s).

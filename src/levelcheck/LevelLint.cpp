@@ -41,13 +41,13 @@ float CuttableLength(Vec2 a, Vec2 b) {
     return inside;
 }
 
-std::string Pt(Vec2 p) {
+}  // namespace
+
+std::string PointText(Vec2 p) {
     char b[48];
     std::snprintf(b, sizeof b, "(%.2f, %.2f)", p.x, p.y);
     return b;
 }
-
-}  // namespace
 
 std::optional<LevelLayout> ReadLevel(const std::string& path, std::string& error) {
     LevelLoad load = LevelFile::Load(path);
@@ -78,13 +78,14 @@ std::vector<std::string> Lint(const LevelLayout& lv) {
         stars += std::count(std::begin(kStarTemplates), std::end(kStarTemplates), t);
     if (stars != 3) f.push_back("has " + std::to_string(stars) + " stars, not 3");
     if (lv.ropes.empty() && lv.rings.empty()) f.push_back("nothing holds the candy");
-    if (!Inside(lv.creature)) f.push_back("the creature " + Pt(lv.creature) + " is out of view");
-    if (!Inside(lv.candy)) f.push_back("the candy " + Pt(lv.candy) + " starts out of view");
+    if (!Inside(lv.creature)) f.push_back("the creature " + PointText(lv.creature) + " is out of view");
+    if (!Inside(lv.candy)) f.push_back("the candy " + PointText(lv.candy) + " starts out of view");
     for (size_t i = 0; i < lv.stars.size(); ++i)
-        if (!Inside(lv.stars[i], 0.3f)) f.push_back("star " + std::to_string(i + 1) + " " + Pt(lv.stars[i]) + " is out of view");
+        if (!Inside(lv.stars[i], 0.3f))
+            f.push_back("star " + std::to_string(i + 1) + " " + PointText(lv.stars[i]) + " is out of view");
     for (size_t i = 0; i < lv.rubies.size(); ++i)
         if (!Inside(lv.rubies[i], 0.3f))
-            f.push_back("ruby " + std::to_string(i + 1) + " " + Pt(lv.rubies[i]) + " is out of view");
+            f.push_back("ruby " + std::to_string(i + 1) + " " + PointText(lv.rubies[i]) + " is out of view");
     for (size_t i = 0; i < lv.ropes.size(); ++i) {
         const RopeLayout& r = lv.ropes[i];
         std::string name = "rope " + std::to_string(i + 1);
@@ -92,7 +93,7 @@ std::vector<std::string> Lint(const LevelLayout& lv) {
         float length = std::max(gap, r.ropeLength);
         if (length > kMaxRopeLength + 1e-4f)
             f.push_back(name + " is " + std::to_string(length).substr(0, 4) + " units long (25 links hold 4.5)");
-        if (!Inside(r.anchor)) f.push_back(name + "'s anchor " + Pt(r.anchor) + " is out of view");
+        if (!Inside(r.anchor)) f.push_back(name + "'s anchor " + PointText(r.anchor) + " is out of view");
         // A slack rope hangs below its straight line; the straight line is the part a finger
         // can always reach (near the anchor the rope barely moves).
         if (CuttableLength(r.anchor, lv.candy) < kCuttable)
@@ -101,7 +102,7 @@ std::vector<std::string> Lint(const LevelLayout& lv) {
             const RopeLayout& o = lv.ropes[j];
             if (std::hypot(o.anchor.x - r.anchor.x, o.anchor.y - r.anchor.y) < kAnchorApart)
                 f.push_back("ropes " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " share an anchor " +
-                            Pt(r.anchor));
+                            PointText(r.anchor));
         }
     }
     for (size_t i = 0; i < lv.rings.size(); ++i) {
@@ -110,7 +111,7 @@ std::vector<std::string> Lint(const LevelLayout& lv) {
         if (r.ropeLength < r.radius + kRingDrop - 1e-4f)
             f.push_back(name + "'s ropeLength " + std::to_string(r.ropeLength).substr(0, 4) +
                         " is under its radius plus 0.5: the catch is no visible drop");
-        if (!Inside(r.position)) f.push_back(name + " " + Pt(r.position) + " is out of view");
+        if (!Inside(r.position)) f.push_back(name + " " + PointText(r.position) + " is out of view");
     }
     return f;
 }

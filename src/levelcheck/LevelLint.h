@@ -45,4 +45,7 @@ std::optional<LevelLayout> ReadLevel(const std::string& path, std::string& error
 /// The rules of level authoring that need no simulation; one finding per fault.
 std::vector<std::string> Lint(const LevelLayout& level);
 
+/// A point as the findings write it: "(x.xx, y.yy)".
+std::string PointText(Vec2 p);
+
 }  // namespace snip::check

@@ -35,7 +35,7 @@
 namespace snip::check {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 1.0f / 60.0f;  // kFrame as the engine steps it
 // Stars a normal-mode total needs for the first bonus stage to replace the level.
 constexpr int kBonusStars = 30;
 // Objects the player taps: bubbles (tapped to pop) and blowers (tapped to blow).
@@ -174,8 +174,8 @@ RunResult LevelSim::Run(const LevelId& level, const InputScript& script, const S
     };
     const double lastGesture = script.gestures().empty() ? 0.0 : script.EndTime();
     for (int frame = 1; frame <= opt.maxFrames; ++frame) {
-        script.Apply(app.nextInput(), frame, kFrame);
-        app.RunFrame(kFrame);
+        script.Apply(app.nextInput(), frame, kStep);
+        app.RunFrame(kStep);
         ++gFrames;
         r.frames = frame;
         if (frame == 1) notePlayed();
@@ -183,11 +183,11 @@ RunResult LevelSim::Run(const LevelId& level, const InputScript& script, const S
             Vec3 p = c->transform()->position();
             if (opt.trackTarget)
                 r.minTargetDistance = std::min(r.minTargetDistance, double(std::hypot(p.x - opt.target.x, p.y - opt.target.y)));
-            if (opt.traceEvery > 0 && frame % opt.traceEvery == 0) r.trace.push_back({frame * double(kFrame), {p.x, p.y}});
+            if (opt.traceEvery > 0 && frame % opt.traceEvery == 0) r.trace.push_back({frame * double(kStep), {p.x, p.y}});
         }
         if (lost) break;
         if (complete && (opt.stopAtComplete || wonEvent)) break;
-        double t = frame * static_cast<double>(kFrame);
+        double t = frame * static_cast<double>(kStep);
         if (!complete && opt.endWithin > 0 && t > lastGesture + opt.endWithin && !CandyHeld() &&
             !script.gestures().empty()) {
             r.hung = true;
@@ -210,7 +210,7 @@ std::vector<LinkPose> LevelSim::Links(const LevelId& level, double settle) {
     std::vector<LinkPose> out;
     if (!app.LoadSceneNow("Level")) return out;
     int frames = std::max(1, static_cast<int>(std::lround(settle * 60)));
-    for (int i = 0; i < frames; ++i) app.RunFrame(kFrame);
+    for (int i = 0; i < frames; ++i) app.RunFrame(kStep);
     gFrames += frames;
     for (GameObject* holder : app.scene().FindAllWithTag("ChainHolder")) {
         Transform* t = holder->transform();
@@ -236,7 +236,7 @@ std::vector<Vec2> LevelSim::TapTargets(const LevelId& level) {
     app.SetSceneList(gScenes);
     std::vector<Vec2> out;
     if (!app.LoadSceneNow("Level")) return out;
-    app.RunFrame(kFrame);
+    app.RunFrame(kStep);
     ++gFrames;
     for (const char* tag : kTapTags)
         for (GameObject* g : app.scene().FindAllWithTag(tag)) {
@@ -254,7 +254,7 @@ LevelObjectsInfo LevelSim::Objects(const LevelId& level) {
     InstallEngineSystems(app);
     app.SetSceneList(gScenes);
     if (!app.LoadSceneNow("Level")) return {};
-    app.RunFrame(kFrame);
+    app.RunFrame(kStep);
     ++gFrames;
     return ReadObjects(app.scene());
 }

@@ -19,6 +19,9 @@
 
 namespace snip::check {
 
+/// One simulated frame, seconds: the game's fixed step.
+inline constexpr double kFrame = 1.0 / 60.0;
+
 /// A level to play: `number` as a level of the normal set, or the bonus stage
 /// played in place of `number` (it is recorded as that level).
 struct LevelId {

@@ -68,12 +68,6 @@ std::string NameOf(const GameObject& g) {
     return parent ? parent->gameObject()->name() + "/" + g.name() : g.name();
 }
 
-std::string Pt(Vec2 p) {
-    char b[48];
-    std::snprintf(b, sizeof b, "(%.2f, %.2f)", p.x, p.y);
-    return b;
-}
-
 std::string Num(float v) {
     char b[24];
     std::snprintf(b, sizeof b, "%.2f", v);
@@ -280,7 +274,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                         for (Vec2 p : bob) nearest = std::min(nearest, Distance(p - off, o));
             }
             if (nearest < kStarSpikeClearance - 1e-4f)
-                f.push_back("star " + std::to_string(i + 1) + " " + Pt(star) + " comes within " + Num(nearest) +
+                f.push_back("star " + std::to_string(i + 1) + " " + PointText(star) + " comes within " + Num(nearest) +
                             " of spike '" + s.name + "'" +
                             (s.motion == SpikeInfo::Motion::None   ? ""
                              : s.motion == SpikeInfo::Motion::Spin ? " in its sweep"
@@ -347,7 +341,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                        std::fabs(d.radius - s.reach) <= kDustRingSlack;
             });
             if (!ringed)
-                f.push_back("spinning spike '" + s.name + "' has no dust ring round " + Pt(s.pivot) +
+                f.push_back("spinning spike '" + s.name + "' has no dust ring round " + PointText(s.pivot) +
                             " of radius about " + Num(s.reach));
         } else if (s.motion != SpikeInfo::Motion::None) {
             for (Vec2 p : Samples(s.track, 0.1f)) {
@@ -358,7 +352,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                     return false;
                 });
                 if (!covered) {
-                    f.push_back("moving spike '" + s.name + "' shows no dust on its track at " + Pt(p));
+                    f.push_back("moving spike '" + s.name + "' shows no dust on its track at " + PointText(p));
                     break;
                 }
             }
@@ -380,7 +374,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                     if (float d = Distance(p, o); d < nearest) nearest = d, at = p;
             if (nearest < kRopeBlowerClearance - 1e-4f) {
                 f.push_back("rope '" + rope.name + "' runs within " + Num(nearest) + " of the tap area of blower '" +
-                            tap.name + "' at " + Pt(at) + " (keep 0.5: a blower tap leaves the cutter on)");
+                            tap.name + "' at " + PointText(at) + " (keep 0.5: a blower tap leaves the cutter on)");
             }
         }
     }

@@ -15,7 +15,6 @@
 namespace snip::check {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 // Search sizes.
 constexpr int kSamples = 240;
 constexpr int kKeep = 6;

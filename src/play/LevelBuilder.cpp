@@ -29,7 +29,7 @@ double R5(double x) {
 }
 
 Json Pair(double x, double y) { return Json::array({x, y}); }
-Json Ref(const std::string& id) { return Json{{"ref", id}}; }
+Json RefTo(const std::string& id) { return Json{{"ref", id}}; }
 
 // A world offset in a link's frame: rotation by -angle, then the uniform scale.
 Json ToLocal(double angleDeg, double scale, double vx, double vy) {
@@ -98,7 +98,7 @@ void BuildRope(const LevelData& lv, size_t index, const std::string& anchorId, f
         Json hinge;
         if (i + 2 < count) {
             // To the next link: half a link ahead of this centre, half a link behind the next one's.
-            hinge = {{"connectedBody", Ref(prefix + std::to_string(i + 2))},
+            hinge = {{"connectedBody", RefTo(prefix + std::to_string(i + 2))},
                      {"anchor", ToLocal(shape.angle, cs, shape.dirX * half, shape.dirY * half)},
                      {"connectedAnchor", ToLocal(shape.angle, cs, -shape.dirX * half, -shape.dirY * half)},
                      {"autoConfigureConnectedAnchor", false},
@@ -106,21 +106,21 @@ void BuildRope(const LevelData& lv, size_t index, const std::string& anchorId, f
         } else if (i + 2 == count) {
             // The link before the last holds the last link's centre where it stands.
             auto [nx, ny] = shape.positions[i + 1];
-            hinge = {{"connectedBody", Ref(prefix + std::to_string(i + 2))},
+            hinge = {{"connectedBody", RefTo(prefix + std::to_string(i + 2))},
                      {"anchor", ToLocal(shape.angle, cs, nx - x, ny - y)},
                      {"connectedAnchor", Pair(0, 0)},
                      {"autoConfigureConnectedAnchor", false},
                      {"enabled", true}};
         } else {
             // The last link's only hinge holds the candy.
-            hinge = {{"connectedBody", Ref("candy")},
+            hinge = {{"connectedBody", RefTo("candy")},
                      {"anchor", Pair(0, 0)},
                      {"autoConfigureConnectedAnchor", true},
                      {"enabled", true}};
         }
         link["overrides"] = {{"", {{"HingeJoint2D", hinge}, {"SpriteRenderer", {{"enabled", false}}}}}};
         // The first link's second hinge joint is the rope's suspension.
-        if (i == 0) link["components"] = Json::array({{{"type", "HingeJoint2D"}, {"connectedBody", Ref(anchorId)}}});
+        if (i == 0) link["components"] = Json::array({{{"type", "HingeJoint2D"}, {"connectedBody", RefTo(anchorId)}}});
         links.push_back(std::move(link));
     }
     holders.push_back({{"name", "Rope " + std::to_string(index + 1)},
@@ -131,7 +131,7 @@ void BuildRope(const LevelData& lv, size_t index, const std::string& anchorId, f
     double slack = std::pow(cs * static_cast<double>(count), 1.3) * 0.0065;
     double gap = std::hypot(lv.candy.x - rope.anchor.x, lv.candy.y - rope.anchor.y);
     joints.push_back({{"type", "DistanceJoint2D"},
-                      {"connectedBody", Ref(anchorId)},
+                      {"connectedBody", RefTo(anchorId)},
                       {"autoConfigureDistance", false},
                       {"maxDistanceOnly", true},
                       {"distance", R5(std::max(rope.ropeLength, gap) + slack)}});

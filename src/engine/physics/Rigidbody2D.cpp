@@ -8,8 +8,8 @@
 
 namespace snip {
 namespace {
-b2Body* B(void* p) { return static_cast<b2Body*>(p); }
-b2BodyType ToB2(BodyType t) {
+b2Body* BodyOf(void* p) { return static_cast<b2Body*>(p); }
+b2BodyType BodyTypeToB2(BodyType t) {
     switch (t) {
         case BodyType::Kinematic: return b2_kinematicBody;
         case BodyType::Static: return b2_staticBody;
@@ -31,11 +31,11 @@ void Rigidbody2D::OnDestroy() {
 }
 
 void Rigidbody2D::ApplyProperties() {
-    b2Body* b = B(body_);
+    b2Body* b = BodyOf(body_);
     if (!b) return;
     bool massChanged = false;
-    if (b->GetType() != ToB2(type_)) {
-        b->SetType(ToB2(type_));
+    if (b->GetType() != BodyTypeToB2(type_)) {
+        b->SetType(BodyTypeToB2(type_));
         massChanged = true;
     }
     b->SetGravityScale(gravityScale_);
@@ -62,25 +62,25 @@ void Rigidbody2D::SetBodyType(BodyType t) {
 }
 
 Vec2 Rigidbody2D::velocity() const {
-    if (auto* b = B(body_)) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+    if (auto* b = BodyOf(body_)) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
     return velocity_;
 }
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity_ = v;
-    if (auto* b = B(body_)) b->SetLinearVelocity({v.x, v.y});
+    if (auto* b = BodyOf(body_)) b->SetLinearVelocity({v.x, v.y});
 }
 float Rigidbody2D::angularVelocity() const {
-    if (auto* b = B(body_)) return b->GetAngularVelocity() * kRad2Deg;
+    if (auto* b = BodyOf(body_)) return b->GetAngularVelocity() * kRad2Deg;
     return angularVelocity_;
 }
 void Rigidbody2D::SetAngularVelocity(float d) {
     angularVelocity_ = d;
-    if (auto* b = B(body_)) b->SetAngularVelocity(d * kDeg2Rad);
+    if (auto* b = BodyOf(body_)) b->SetAngularVelocity(d * kDeg2Rad);
 }
 
 float Rigidbody2D::mass() const {
     if (mass_ > 0) return mass_;
-    if (auto* b = B(body_)) {
+    if (auto* b = BodyOf(body_)) {
         if (b->GetType() == b2_dynamicBody) return b->GetMass();
     }
     return 1.0f;
@@ -97,7 +97,7 @@ constexpr float kBareBodyRadius = 0.05f;
 
 void Rigidbody2D::ApplyMass() {
     massDirty_ = false;
-    b2Body* b = B(body_);
+    b2Body* b = BodyOf(body_);
     if (!b) return;
     b->ResetMassData();
     if (b->GetType() != b2_dynamicBody) return;
@@ -140,7 +140,7 @@ void Rigidbody2D::SetSimulated(bool on) {
 }
 
 void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
-    if (auto* b = B(body_)) {
+    if (auto* b = BodyOf(body_)) {
         if (mode == ForceMode2D::Force) b->ApplyForceToCenter({f.x, f.y}, true);
         else b->ApplyLinearImpulseToCenter({f.x, f.y}, true);
         return;
@@ -149,7 +149,7 @@ void Rigidbody2D::AddForce(Vec2 f, ForceMode2D mode) {
     else pendingImpulse_ += f;
 }
 void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
-    if (auto* b = B(body_)) {
+    if (auto* b = BodyOf(body_)) {
         if (mode == ForceMode2D::Force) b->ApplyTorque(t, true);
         else b->ApplyAngularImpulse(t, true);
         return;
@@ -162,16 +162,16 @@ void Rigidbody2D::MovePosition(Vec2 p) { movePosition_ = p; }
 void Rigidbody2D::MoveRotation(float d) { moveRotation_ = d; }
 
 Vec2 Rigidbody2D::position() const {
-    if (auto* b = B(body_)) return {b->GetPosition().x, b->GetPosition().y};
+    if (auto* b = BodyOf(body_)) return {b->GetPosition().x, b->GetPosition().y};
     return transform()->position().xy();
 }
 float Rigidbody2D::rotation() const {
-    if (auto* b = B(body_)) return b->GetAngle() * kRad2Deg;
+    if (auto* b = BodyOf(body_)) return b->GetAngle() * kRad2Deg;
     return transform()->rotation();
 }
-bool Rigidbody2D::IsAwake() const { return body_ ? B(body_)->IsAwake() : true; }
+bool Rigidbody2D::IsAwake() const { return body_ ? BodyOf(body_)->IsAwake() : true; }
 void Rigidbody2D::WakeUp() {
-    if (auto* b = B(body_)) b->SetAwake(true);
+    if (auto* b = BodyOf(body_)) b->SetAwake(true);
 }
 
 }  // namespace snip

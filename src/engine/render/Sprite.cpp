@@ -13,7 +13,7 @@ struct SpriteTable {
     std::unordered_map<std::string, SpriteRef> known;
     std::unordered_map<std::string, SpriteRef> placeholders;  // one per missing name, warned once
 };
-SpriteTable& Table() {
+SpriteTable& KnownSprites() {
     static SpriteTable t;
     return t;
 }
@@ -71,7 +71,7 @@ bool Sprites::LoadSheet(const std::string& path) {
 }
 
 SpriteRef Sprites::Get(const std::string& name) {
-    auto& t = Table();
+    auto& t = KnownSprites();
     if (auto it = t.known.find(name); it != t.known.end()) return it->second;
     if (auto it = t.placeholders.find(name); it != t.placeholders.end()) return it->second;
     Log::Warning("Sprite '" + name + "' is not in the sprite sheet; a placeholder is drawn");
@@ -82,10 +82,10 @@ SpriteRef Sprites::Get(const std::string& name) {
     return ref;
 }
 
-bool Sprites::Has(const std::string& name) { return Table().known.count(name) > 0; }
+bool Sprites::Has(const std::string& name) { return KnownSprites().known.count(name) > 0; }
 
 void Sprites::Define(Sprite s) {
-    auto& t = Table();
+    auto& t = KnownSprites();
     std::string name = s.name;
     t.placeholders.erase(name);
     t.known[name] = std::make_shared<const Sprite>(std::move(s));
@@ -93,14 +93,14 @@ void Sprites::Define(Sprite s) {
 
 std::vector<SpriteRef> Sprites::All() {
     std::vector<SpriteRef> out;
-    for (auto& [name, s] : Table().known) out.push_back(s);
+    for (auto& [name, s] : KnownSprites().known) out.push_back(s);
     std::sort(out.begin(), out.end(), [](const SpriteRef& a, const SpriteRef& b) { return a->name < b->name; });
     return out;
 }
 
 void Sprites::Clear() {
-    Table().known.clear();
-    Table().placeholders.clear();
+    KnownSprites().known.clear();
+    KnownSprites().placeholders.clear();
 }
 
 std::string Codec<SpriteRef>::Expected() { return "a sprite name or null"; }
