@@ -320,7 +320,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
             }
             if (nearest < kStarSpikeClearance - 1e-4f)
                 f.push_back("moving star '" + m.name + "' comes within " + Num(nearest) + " of spike '" + s.name +
-                            "' at " + Pt(at) + " (keep 0.4 between their tracks)");
+                            "' at " + PointText(at) + " (keep 0.4 between their tracks)");
         }
         for (const LightningInfo& l : objects.lightnings) {
             float nearest = 1e9f;

@@ -15,9 +15,7 @@
 namespace snip::check {
 namespace {
 
-// Search sizes.
-constexpr int kSamples = 240;
-constexpr int kKeep = 6;
+// Rounds of the local search per step size.
 constexpr int kMaxRounds = 12;
 // Plan times: the first cut, and the gaps after it (two actions 0.35 s apart or more).
 constexpr double kFirstMin = 0.5, kFirstMax = 3.5, kGapMin = 0.35, kGapMax = 2.5;
@@ -188,7 +186,7 @@ std::string Format(const Context& c, const Plan& p) {
 
 }  // namespace
 
-SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostream& log) {
+SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostream& log, const SearchSize& size) {
     SolveResult result;
     std::string error;
     auto layout = ReadLevel(level.file, error);
@@ -205,17 +203,17 @@ SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostre
     }
     std::mt19937 rng(config.seed);
     std::vector<Plan> plans;
-    for (int i = 0; i < kSamples; ++i) plans.push_back(RandomPlan(c, rng));
+    for (int i = 0; i < size.samples; ++i) plans.push_back(RandomPlan(c, rng));
     auto evals = ScoreAll(c, plans);
     std::vector<size_t> order(plans.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return evals[a].score > evals[b].score; });
-    log << "sampled " << kSamples << " plans: best score " << evals[order[0]].score << "\n";
+    log << "sampled " << size.samples << " plans: best score " << evals[order[0]].score << "\n";
 
     const double need = RequiredWindow(level.id);
     Plan best;
     double bestNarrow = -1, bestWin = -1;
-    for (int k = 0; k < kKeep && k < int(order.size()); ++k) {
+    for (int k = 0; k < size.keep && k < int(order.size()); ++k) {
         Plan p = plans[order[k]];
         Eval e = evals[order[k]];
         // Local search on the times: each action earlier or later by a shrinking step.

@@ -23,7 +23,14 @@ struct SolveResult {
     int hung = 0;             // explored runs that did not end
 };
 
+/// How widely the search looks: plans sampled at random, and how many of the best of
+/// them are improved and checked in turn.
+struct SearchSize {
+    int samples = 240;
+    int keep = 6;
+};
+
 /// Searches; progress lines go to `log`.
-SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostream& log);
+SolveResult Solve(const LevelEntry& level, const CheckConfig& config, std::ostream& log, const SearchSize& size = {});
 
 }  // namespace snip::check

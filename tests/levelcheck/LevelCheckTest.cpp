@@ -124,7 +124,7 @@ TEST_F(LevelCheckTest, LevelsOfAnotherFolderArePlayedFromThatFolder) {
     // Level 1's layout and script stored as level 3 elsewhere: checked from that folder,
     // it is level 1 that is linted and played (the content's own level 3, Pendulum, would
     // lose with this script).
-    std::string levels = TempDir("other_levels"), solutions = TempDir("other_solutions");
+    std::string levels = test::FreshDir("other_levels"), solutions = test::FreshDir("other_solutions");
     std::ifstream in(Data() + "/levels/001.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto at = text.find("\"level\": 1");
@@ -168,7 +168,12 @@ TEST_F(LevelCheckTest, SolverFindsThreeStarsForLevelThreeWithoutAStoredScript) {
     std::string empty = test::FreshDir("solve3");
     CheckConfig config = Config(empty);
     std::ostringstream log;
-    SolveResult r = Solve(Entry(3), config, log);
+    // 40 plans sampled instead of the full search's 240 (minutes in this build): enough
+    // to find level 3's script, while a solver that ranks its plans wrongly finds none.
+    // CI runs the full search on level 3 with the release build (scripts/check-levels).
+    SearchSize size;
+    size.samples = 40;
+    SolveResult r = Solve(Entry(3), config, log, size);
     ASSERT_TRUE(r.found) << log.str();
     InputScript found = InputScript::Parse(r.script);
     RunResult run = LevelSim::Run({3, false}, found, SimOptions{});
