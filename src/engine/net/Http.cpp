@@ -16,13 +16,7 @@ namespace {
 
 using State = detail::HttpCallState;
 
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    for (size_t i = 0; prefix[i]; ++i)
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-bool IsHttps(const std::string& url) { return StartsWithNoCase(url, "https://"); }
+bool IsHttps(const std::string& url) { return detail::StartsWithNoCase(url, "https://"); }
 
 // One transfer on the worker: the easy handle and what it collects.
 struct Transfer {

@@ -14,12 +14,6 @@ namespace {
 
 using State = detail::HttpCallState;
 
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    for (size_t i = 0; prefix[i]; ++i)
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
 int& InFlightCount() {
     static int n = 0;
     return n;
@@ -56,7 +50,7 @@ void HttpCall::Cancel() {
 }
 
 bool Http::IsFetchable(const std::string& url) {
-    size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    size_t scheme = detail::StartsWithNoCase(url, "https://") ? 8 : detail::StartsWithNoCase(url, "http://") ? 7 : 0;
     if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }

@@ -4,7 +4,9 @@
 // Only the .cpp files of engine/net and platform/web include this.
 #pragma once
 #include <atomic>
+#include <cctype>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/net/Http.h"
@@ -18,6 +20,13 @@ struct HttpCallState {
     std::atomic<bool> cancelled{false};  // set on the main thread; a transport's worker reads it
     bool done = false;                   // main thread only
 };
+
+/// Whether `s` starts with the lower-case `prefix`, in any case ("HTTPS://" as "https://").
+inline bool StartsWithNoCase(const std::string& s, const char* prefix) {
+    for (size_t i = 0; prefix[i]; ++i)
+        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
 
 /// Starts a request Send has accepted (a fetchable address, GET or POST).
 void StartTransfer(std::shared_ptr<HttpCallState> s);
