@@ -286,7 +286,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
             for (const Outline& o : l.shapes)
                 for (Vec2 p : bob) nearest = std::min(nearest, Distance(p, o));
             if (nearest < kStarSpikeClearance + kLightningExtraRoom - 1e-4f)
-                f.push_back("star " + std::to_string(i + 1) + " " + Pt(star) + " comes within " + Num(nearest) +
+                f.push_back("star " + std::to_string(i + 1) + " " + PointText(star) + " comes within " + Num(nearest) +
                             " of lightning '" + l.name +
                             "' (keep 0.7: it kills on the candy's rim, counting the star's bob of 0.07)");
         }
@@ -330,7 +330,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                     if (float d = Distance(p, o); d < nearest) nearest = d, at = p;
             if (nearest < kStarSpikeClearance + kLightningExtraRoom - 1e-4f)
                 f.push_back("moving star '" + m.name + "' comes within " + Num(nearest) + " of lightning '" + l.name +
-                            "' at " + Pt(at) + " (keep 0.7)");
+                            "' at " + PointText(at) + " (keep 0.7)");
         }
     }
     // Every moving spike shows its track.
