@@ -730,25 +730,10 @@ def make_hazards():
         s.path(poly([(x + 9, 26), (x + 12, 10), (x + 14, 26)]), fill=WHITE, opacity=0.5)
     save("spikes", s)
     make_spike_pieces()
-    # spider: a dark round body with legs, friendly eyes (0.55 units)
-    s = Svg(106, 106)
-    c = 53
-    for side in (-1, 1):
-        for k, (dy, reach) in enumerate(((-14, 40), (-2, 46), (10, 44), (22, 36))):
-            x0, y0 = c + side * 14, c + dy * 0.6
-            knee = (c + side * reach * 0.7, c + dy - 14)
-            foot = (c + side * reach, c + dy + 14)
-            s.path("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f(knee[0]), f(knee[1]), f(foot[0]), f(foot[1])),
-                   fill="none", stroke=INK, stroke_width=5, stroke_linecap="round")
-    body = "#3D3552"
-    s.ellipse(c, c + 2, 26, 24, fill=s.ball(c, c, 26, body), stroke=INK, stroke_width=LINE)
-    for side in (-1, 1):
-        s.circle(c + side * 9, c - 4, 7.5, fill=WHITE, stroke=INK, stroke_width=2)
-        s.circle(c + side * 9, c - 2, 4, fill=INK)
-        s.circle(c + side * 9 - 1.5, c - 3.5, 1.5, fill=WHITE)
-    s.path("M%s %s Q%s %s %s %s" % (f(c - 6), f(c + 12), f(c), f(c + 16), f(c + 6), f(c + 12)), fill="none",
-           stroke=VERMILLION, stroke_width=3, stroke_linecap="round")
-    save("spider", s)
+    # spider: a dark round body with legs, friendly eyes (0.55 units); "spider_step" is the other
+    # half of its walk (the "move" animation flips between the two), legs swapped up and down
+    for name, phase in (("spider", 0), ("spider_step", 1)):
+        save(name, spider_art(phase))
     # lightning bolt tile (yellow and vermillion, jagged)
     s = Svg(64, 128)
     bolt = [(38, 2), (12, 66), (30, 66), (20, 126), (54, 50), (34, 50), (48, 2)]
@@ -810,6 +795,31 @@ def make_lightning():
         lightning_posts(s, w, cy, True)
         save(name, s)
 
+
+def spider_art(phase):
+    """The spider seen from the front, its legs in one of two walking poses (phase 0 or 1): in the
+    second, the legs the first lifts are down and the others lifted, and the body bobs a little."""
+    s = Svg(106, 106)
+    c = 53
+    bob = 1.5 if phase else 0
+    for side in (-1, 1):
+        for k, (dy, reach) in enumerate(((-14, 40), (-2, 46), (10, 44), (22, 36))):
+            lift = (5 if (k + (side > 0)) % 2 == phase else -3)
+            x0, y0 = c + side * 14, c + dy * 0.6 + bob
+            knee = (c + side * reach * 0.7, c + dy - 14 - lift)
+            foot = (c + side * (reach - abs(lift) * 0.4), c + dy + 14 - lift)
+            s.path("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f(knee[0]), f(knee[1]), f(foot[0]), f(foot[1])),
+                   fill="none", stroke=INK, stroke_width=5, stroke_linecap="round")
+    body = "#3D3552"
+    s.shadow(c + 5, c + 9 + bob, 24, 20, 0.12)
+    s.ellipse(c, c + 2 + bob, 26, 24, fill=s.ball(c, c + bob, 26, body), stroke=INK, stroke_width=LINE)
+    for side in (-1, 1):
+        s.circle(c + side * 9, c - 4 + bob, 7.5, fill=WHITE, stroke=INK, stroke_width=2)
+        s.circle(c + side * 9, c - 2 + bob, 4, fill=INK)
+        s.circle(c + side * 9 - 1.5, c - 3.5 + bob, 1.5, fill=WHITE)
+    s.path("M%s %s Q%s %s %s %s" % (f(c - 6), f(c + 12 + bob), f(c), f(c + 16 + bob), f(c + 6), f(c + 12 + bob)),
+           fill="none", stroke=VERMILLION, stroke_width=3, stroke_linecap="round")
+    return s
 
 def spike_teeth(s, x0, x1, y_base, y_tip, n):
     """A row of n pointed teeth between x0 and x1, their bases on y_base and tips at y_tip."""

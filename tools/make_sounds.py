@@ -322,6 +322,17 @@ def fx_zap():
     return x
 
 
+def fx_spider():
+    # a spider: a quick patter of tiny dry ticks (feet on the rope) and a small sly two-note chirp
+    x = buf(0.6)
+    for k, t in enumerate((0.0, 0.05, 0.09, 0.14, 0.18, 0.23, 0.27, 0.32)):
+        Noise(20 + k).burst(x, t, 0.03, 0.3 if k % 2 else 0.38, 5200 + 300 * (k % 3), 2600, q=3, attack=0.001,
+                            decay=90)
+    add_tone(x, 0.34, 0.1, hz(79), 0.28, SOFT, attack=0.004, decay=18, glide=-2)
+    add_tone(x, 0.43, 0.16, hz(74), 0.26, SOFT, attack=0.004, decay=14, glide=-3, tail=0.05)
+    return x
+
+
 # ---------------------------------------------------------------- music
 
 CHORDS = {  # root note and chord tones (semitones over the root)
@@ -470,6 +481,7 @@ EFFECTS = {
     "bubble_break": fx_bubble_break, "candy_break": fx_candy_break, "button": fx_button,
     "gratz": fx_gratz, "coin_collected": fx_coin, "boing": fx_boing, "spike_hit": fx_spike_hit,
     "zap": fx_zap,
+    "spider": fx_spider,
 }
 MUSIC = {"music_home": mus_home, "music_main1": mus_main1, "music_main2": mus_main2}
 

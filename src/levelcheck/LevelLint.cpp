@@ -18,6 +18,9 @@ constexpr float kEdgeZone = 0.4f;     // phones read an edge swipe as "back"
 constexpr float kMaxRopeLength = 4.5f;
 // A ring drops the candy visibly: its rope is this much longer than its trigger radius.
 constexpr float kRingDrop = 0.5f;
+// A spider climbs 0.4 units/s: a rope it climbs lasts it 4 s at least.
+constexpr float kMinSpiderRope = 1.6f;
+constexpr const char* kMinSpiderRopeText = "1.6";
 // Two anchors closer than this are one anchor body as far as the player can tell.
 constexpr float kAnchorApart = 0.3f;
 // A rope needs this much of its length where a finger may cut it.
@@ -63,8 +66,9 @@ std::optional<LevelLayout> ReadLevel(const std::string& path, std::string& error
     lv.name = d.name;
     lv.creature = pt(d.creature);
     lv.candy = pt(d.candy);
-    for (auto& r : d.ropes) lv.ropes.push_back({pt(r.anchor), float(r.ropeLength)});
-    for (auto& r : d.suspensions) lv.rings.push_back({pt(r.position), float(r.radius), float(r.ropeLength)});
+    for (auto& r : d.ropes) lv.ropes.push_back({pt(r.anchor), float(r.ropeLength), r.spider.has_value()});
+    for (auto& r : d.suspensions)
+        lv.rings.push_back({pt(r.position), float(r.radius), float(r.ropeLength), r.spider.has_value()});
     for (auto& p : d.stars) lv.stars.push_back(pt(p));
     for (auto& p : d.rubies) lv.rubies.push_back(pt(p));
     for (auto& o : d.objects) lv.objectTemplates.push_back(o.templateName);
@@ -94,6 +98,9 @@ std::vector<std::string> Lint(const LevelLayout& lv) {
         if (length > kMaxRopeLength + 1e-4f)
             f.push_back(name + " is " + std::to_string(length).substr(0, 4) + " units long (25 links hold 4.5)");
         if (!Inside(r.anchor)) f.push_back(name + "'s anchor " + PointText(r.anchor) + " is out of view");
+        if (r.spider && length < kMinSpiderRope - 1e-4f)
+            f.push_back(name + " carries a spider but is " + std::to_string(length).substr(0, 4) + " units long (" +
+                        kMinSpiderRopeText + " or more, so the spider takes 4 s)");
         // A slack rope hangs below its straight line; the straight line is the part a finger
         // can always reach (near the anchor the rope barely moves).
         if (CuttableLength(r.anchor, lv.candy) < kCuttable)
@@ -112,6 +119,9 @@ std::vector<std::string> Lint(const LevelLayout& lv) {
             f.push_back(name + "'s ropeLength " + std::to_string(r.ropeLength).substr(0, 4) +
                         " is under its radius plus 0.5: the catch is no visible drop");
         if (!Inside(r.position)) f.push_back(name + " " + PointText(r.position) + " is out of view");
+        if (r.spider && r.ropeLength < kMinSpiderRope - 1e-4f)
+            f.push_back(name + " carries a spider but its ropeLength is " + std::to_string(r.ropeLength).substr(0, 4) +
+                        " (" + kMinSpiderRopeText + " or more, so the spider takes 4 s)");
     }
     return f;
 }

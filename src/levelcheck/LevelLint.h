@@ -1,6 +1,7 @@
 // The level checker's reading of a level file (data/levels/NNN.json, bonus.json)
 // and the authoring rules that need no physics: creature, candy and three stars
-// present, one anchor per rope, rope and ring lengths, play zones clear of the
+// present, one anchor per rope, rope and ring lengths (spider ropes long enough
+// to be beaten), play zones clear of the
 // HUD, the banner and the phone's edge swipe, cut limits off. The rules on the
 // level's objects as built (spikes, dust trails, floats) are in ObjectLint.h.
 #pragma once
@@ -15,12 +16,14 @@ namespace snip::check {
 struct RopeLayout {
     Vec2 anchor;
     float ropeLength = 0;  // 0: taut
+    bool spider = false;   // a spider climbs it
 };
 
 struct RingLayout {
     Vec2 position;
     float radius = 0.6f;
     float ropeLength = 1.0f;
+    bool spider = false;  // a spider waits on it
 };
 
 struct LevelLayout {

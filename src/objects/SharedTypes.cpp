@@ -16,7 +16,9 @@
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
 #include "objects/Rb2DFollowTarget.h"
+#include "objects/Spider.h"
 #include "objects/Spike.h"
+#include "rope/CircleSuspension.h"
 #include "objects/UIEvent.h"
 
 namespace snip {
@@ -65,6 +67,11 @@ void RegisterSharedObjectTypes(Registry& r) {
         .Field("easetype", &MoveOnLine::easetype);
     r.Add<CRotate>().Field("speed", &CRotate::speed);
     r.Add<Float>().Field("bounceSound", &Float::bounceSound);
+    r.Add<Spider>()
+        .Field("chainHolder", &Spider::chainHolder)
+        .Field("suspension", &Spider::suspension)
+        .Field("speed", &Spider::speed)
+        .Field("sound", &Spider::sound);
     r.Add<DustBuilder>().Field("dustPrefab", &DustBuilder::dustPrefab).Field("pathes", &DustBuilder::pathes);
     r.Add<CircleDustBuilder>()
         .Field("center", &CircleDustBuilder::center)

@@ -19,6 +19,7 @@ constexpr const char* kCandyTemplate = "Candy";
 constexpr const char* kCreatureTemplate = "Creature";
 constexpr const char* kStarTemplate = "Star";
 constexpr const char* kRubyTemplate = "Ruby";
+constexpr const char* kSpiderTemplate = "Spider";
 constexpr double kPi = 3.14159265358979323846;
 
 // Generated values are kept to five decimals: the levels were tuned with them.
@@ -124,6 +125,7 @@ void BuildRope(const LevelData& lv, size_t index, const std::string& anchorId, f
         links.push_back(std::move(link));
     }
     holders.push_back({{"name", "Rope " + std::to_string(index + 1)},
+                       {"id", "rope" + std::to_string(index + 1)},
                        {"tag", "ChainHolder"},
                        {"components", Json::array({{{"type", "UseLineRenderer"}, {"ropeMaterial", "rope"}, {"width", 0.07}}})},
                        {"children", std::move(links)}});
@@ -144,6 +146,7 @@ Json Suspension(size_t index, const LevelSuspension& ring) {
                                                {{"type", "CircleCollider2D"}, {"isTrigger", true}, {"radius", ring.radius}},
                                                {{"type", "CollisionTrigger"}}})}};
     return {{"name", "Suspension " + std::to_string(index + 1)},
+            {"id", "ring" + std::to_string(index + 1)},
             {"tag", "CircleSuspension"},
             {"transform", {{"position", Pair(ring.position.x, ring.position.y)}}},
             {"components", Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}},
@@ -158,6 +161,14 @@ Json Suspension(size_t index, const LevelSuspension& ring) {
 
 Json Placed(const char* templateName, const std::string& name, LevelPoint p) {
     return {{"template", templateName}, {"name", name}, {"transform", {{"position", Pair(p.x, p.y)}}}};
+}
+
+// A spider on the rope or ring with id `on` (`field` names which), standing at `at`.
+Json PlacedSpider(const std::string& name, const LevelSpider& spider, const char* field, const std::string& on,
+                  LevelPoint at) {
+    Json o = Placed(kSpiderTemplate, name, at);
+    o["overrides"] = {{"", {{"Spider", {{field, Ref(on)}, {"speed", spider.speed}}}}}};
+    return o;
 }
 
 }  // namespace
@@ -184,6 +195,15 @@ Json LevelBuilder::Objects(const LevelData& lv, float linkLength) {
         out.push_back(Placed(kStarTemplate, "Star " + std::to_string(i + 1), lv.stars[i]));
     for (size_t i = 0; i < lv.rubies.size(); ++i)
         out.push_back(Placed(kRubyTemplate, "Ruby " + std::to_string(i + 1), lv.rubies[i]));
+    // Spiders come last, so that they start after the ropes and the candy they look at.
+    for (size_t i = 0; i < lv.ropes.size(); ++i)
+        if (lv.ropes[i].spider)
+            out.push_back(PlacedSpider("Spider " + std::to_string(i + 1), *lv.ropes[i].spider, "chainHolder",
+                                       "rope" + std::to_string(i + 1), lv.ropes[i].anchor));
+    for (size_t i = 0; i < lv.suspensions.size(); ++i)
+        if (lv.suspensions[i].spider)
+            out.push_back(PlacedSpider("Ring Spider " + std::to_string(i + 1), *lv.suspensions[i].spider,
+                                       "suspension", "ring" + std::to_string(i + 1), lv.suspensions[i].position));
     return out;
 }
 

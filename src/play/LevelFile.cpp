@@ -32,8 +32,9 @@ std::optional<int> NumberInName(const std::string& file) {
 
 const std::set<std::string> kLevelKeys = {"level", "name",  "creature", "candy",   "ropes",
                                           "suspensions", "stars", "rubies",   "objects", "comment"};
-const std::set<std::string> kRopeKeys = {"anchor", "ropeLength"};
-const std::set<std::string> kSuspensionKeys = {"position", "radius", "ropeLength"};
+const std::set<std::string> kRopeKeys = {"anchor", "ropeLength", "spider"};
+const std::set<std::string> kSuspensionKeys = {"position", "radius", "ropeLength", "spider"};
+const std::set<std::string> kSpiderKeys = {"speed"};
 
 std::string KeyList(const std::set<std::string>& keys) {
     std::string s;
@@ -78,6 +79,19 @@ public:
             ctx.Fail(std::string("a number above ") + bound, v);
         }
         return d;
+    }
+
+    // `"spider": true` (or `{"speed": ...}`) on a rope or ring; absent or false: none.
+    std::optional<LevelSpider> Spider(const Json& obj) {
+        if (!obj.contains("spider")) return std::nullopt;
+        auto s = ctx.At("spider");
+        const Json& v = obj["spider"];
+        if (v.is_boolean()) return v.get<bool>() ? std::optional<LevelSpider>(LevelSpider{}) : std::nullopt;
+        if (!v.is_object()) ctx.Fail("true or a spider {\"speed\": units per second}", v);
+        OnlyKeys(v, kSpiderKeys, "a spider");
+        LevelSpider spider;
+        spider.speed = Number(v, "speed", spider.speed, 0);
+        return spider;
     }
 
     const Json& List(const Json& obj, const char* key, const char* expected) {
@@ -202,6 +216,7 @@ public:
                         ctx.Fail("a length of 0 or more", v);
                     rope.ropeLength = v.get<double>();
                 }
+                rope.spider = Spider(r);
                 lv.ropes.push_back(rope);
             }
         }
@@ -217,6 +232,7 @@ public:
                 ring.position = PointAt(r, "position");
                 ring.radius = Number(r, "radius", ring.radius, 0);
                 ring.ropeLength = Number(r, "ropeLength", ring.ropeLength, 0);
+                ring.spider = Spider(r);
                 lv.suspensions.push_back(ring);
             }
         }

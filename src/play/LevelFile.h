@@ -20,11 +20,19 @@ struct LevelPoint {
     double x = 0, y = 0;
 };
 
+/// A spider on a rope (at its anchor end) or waiting on a ring.
+struct LevelSpider {
+    /// Climbing speed, world units per second.
+    double speed = 0.4;
+};
+
 /// A rope from its own anchor body to the candy.
 struct LevelRope {
     LevelPoint anchor;
     /// World units; longer than the gap makes a slack rope (0: taut).
     double ropeLength = 0;
+    /// The spider that climbs it, if any.
+    std::optional<LevelSpider> spider;
 };
 
 /// A ring that hangs the candy on a new rope the first time it enters.
@@ -34,6 +42,8 @@ struct LevelSuspension {
     double radius = 0.6;
     /// Length of the rope it builds, world units.
     double ropeLength = 1.0;
+    /// The spider waiting on it for its rope, if any.
+    std::optional<LevelSpider> spider;
 };
 
 /// A further object of the level: a scene object as in docs/data-format.md (often a

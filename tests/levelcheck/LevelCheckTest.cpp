@@ -74,6 +74,13 @@ TEST(LevelLint, EachAuthoringFaultIsNamed) {
         {R"({"level":1,"creature":[0,-3.4],"candy":[2.7,4.6],"ropes":[{"anchor":[2.7,4.9]}],
             "stars":[[0,0],[0,-1],[0,-2]]})",
          "can only be cut under the HUD"},
+        // A spider on a 1.5-unit rope, and one on a ring building 1.5 units, arrive too soon.
+        {R"({"level":1,"creature":[0,-3.4],"candy":[0,1.5],"ropes":[{"anchor":[0,3],"spider":true}],
+            "stars":[[0,0],[0,-1],[0,-2]]})",
+         "rope 1 carries a spider but is 1.50 units long"},
+        {R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":[0,3]}],
+            "suspensions":[{"position":[0,0],"ropeLength":1.5,"spider":{"speed":0.4}}],"stars":[[0,0],[0,-1],[0,-2]]})",
+         "ring 1 carries a spider but its ropeLength is 1.50"},
     };
     for (auto& c : cases) {
         std::ofstream(dir + "/001.json") << c.json;
@@ -92,10 +99,25 @@ TEST(LevelLint, EachAuthoringFaultIsNamed) {
         ASSERT_TRUE(lv) << error;
         EXPECT_FALSE(Mentions(Lint(*lv), "stars, not 3"));
     }
+    // Spider ropes of 1.6 units (taut, slack, a ring's) are long enough.
+    std::ofstream(dir + "/001.json")
+        << R"({"level":1,"creature":[0,-3.4],"candy":[0,1.4],"ropes":[{"anchor":[-0.4,3],"spider":true},
+              {"anchor":[0.4,2.6],"ropeLength":1.6,"spider":true}],
+              "suspensions":[{"position":[0,0],"ropeLength":1.6,"spider":true}],"stars":[[0,0],[0,-1],[0,-2]]})";
+    {
+        std::string error;
+        auto lv = ReadLevel(dir + "/001.json", error);
+        ASSERT_TRUE(lv) << error;
+        EXPECT_FALSE(Mentions(Lint(*lv), "carries a spider"));
+    }
     std::ofstream(dir + "/001.json") << R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":3}]})";
     std::string error;
     EXPECT_FALSE(ReadLevel(dir + "/001.json", error));
     EXPECT_NE(error.find("001.json: at /ropes/0/anchor: expected [x, y], got 3"), std::string::npos) << error;
+    std::ofstream(dir + "/001.json")
+        << R"({"level":1,"creature":[0,-3.4],"candy":[0,1],"ropes":[{"anchor":[0,3],"spider":{"speed":0}}]})";
+    EXPECT_FALSE(ReadLevel(dir + "/001.json", error));
+    EXPECT_NE(error.find("at /ropes/0/spider/speed: expected a number above 0"), std::string::npos) << error;
 }
 
 class LevelCheckTest : public ::testing::Test {

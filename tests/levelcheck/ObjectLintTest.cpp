@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The objects' own fixture levels pass these rules.
 TEST(ObjectLintFixtures, TheObjectFixturesPass) {
-    for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower", "lightning"}) {
+    for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower", "lightning", "spider",
+                             "spider_ring"}) {
         SCOPED_TRACE(name);
         test::TestApp t;
         PlayerPrefs::OpenInMemory();
