@@ -167,7 +167,7 @@ Json Placed(const char* templateName, const std::string& name, LevelPoint p) {
 Json PlacedSpider(const std::string& name, const LevelSpider& spider, const char* field, const std::string& on,
                   LevelPoint at) {
     Json o = Placed(kSpiderTemplate, name, at);
-    o["overrides"] = {{"", {{"Spider", {{field, Ref(on)}, {"speed", spider.speed}}}}}};
+    o["overrides"] = {{"", {{"Spider", {{field, Json{{"ref", on}}}, {"speed", spider.speed}}}}}};
     return o;
 }
 
