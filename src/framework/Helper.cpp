@@ -1,5 +1,6 @@
 #include "framework/Helper.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -46,9 +47,17 @@ std::unique_ptr<Aes256Cbc> CipherFrom(const Bytes& derived) {
 // The key derivation worker: a thread that turns passwords into key bytes while
 // it has any to do, then ends (so that nothing of it, OpenSSL's per-thread state
 // included, outlives its work). It shares only the lists below, under the mutex;
-// the cipher cache itself stays on the main thread.
+// the cipher cache itself stays on the main thread. A build without threads (the
+// browser's, unless built with shared memory) derives on the main thread instead,
+// a few per frame (DeriveSome).
 class Prefetcher {
 public:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kHaveThreads = false;
+#else
+    static constexpr bool kHaveThreads = true;
+#endif
+
     ~Prefetcher() { Stop(); }
 
     // Drops what is still to do and waits for the derivation under way.
@@ -63,7 +72,7 @@ public:
     void Add(std::vector<std::string> passwords, const std::string& salt) {
         std::lock_guard lock(mutex_);
         for (auto& p : passwords) todo_.push_back({std::move(p), salt, generation_});
-        if (running_) return;
+        if (running_ || !onWorker_) return;
         if (thread_.joinable()) thread_.join();  // ended: it touches nothing any more
         running_ = true;
         thread_ = std::thread([this] { Run(); });
@@ -90,6 +99,33 @@ public:
             }
         return false;
     }
+
+    // On the calling thread: derives waiting passwords for about budgetMs (at least
+    // one), leaving out those `known` says are prepared already.
+    template <class Known>
+    void DeriveSome(double budgetMs, Known known) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock lock(mutex_);
+        while (!todo_.empty()) {
+            Task t = std::move(todo_.front());
+            todo_.pop_front();
+            if (known(t.password)) continue;
+            lock.unlock();
+            Bytes bytes = Derive(t.password, t.salt);
+            lock.lock();
+            if (t.generation == generation_) done_.push_back({std::move(t.password), std::move(bytes), t.generation});
+            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+                break;
+        }
+    }
+
+    // Switched only while nothing is waiting or running (at start, in tests).
+    void SetOnWorker(bool onWorker) {
+        Stop();
+        std::lock_guard lock(mutex_);
+        onWorker_ = onWorker && kHaveThreads;
+    }
+    bool onWorker() const { return onWorker_; }
 
     void NewGeneration() {
         std::lock_guard lock(mutex_);
@@ -136,6 +172,7 @@ private:
     std::vector<Done> done_;
     unsigned generation_ = 0;
     bool running_ = false;
+    bool onWorker_ = kHaveThreads;
     std::thread thread_;
 };
 
@@ -165,12 +202,15 @@ void Helper::PrefetchCiphers(std::vector<std::string> passwords) {
     Worker().Add(std::move(passwords), CPlayerPrefs::settings().derivationSalt);
 }
 
-std::size_t Helper::TakePrefetched() {
+std::size_t Helper::TakePrefetched(double budgetMs) {
+    if (!Worker().onWorker()) Worker().DeriveSome(budgetMs, [](const std::string& p) { return Ciphers().count(p) > 0; });
     std::size_t n = 0;
     for (auto& [password, bytes] : Worker().TakeDone())
         if (Ciphers().emplace(password, CipherFrom(bytes)).second) ++n;
     return n;
 }
+
+void Helper::SetPrefetchOnWorker(bool onWorker) { Worker().SetOnWorker(onWorker); }
 
 void Helper::WaitForPrefetch() { Worker().Wait(); }
 

@@ -46,8 +46,13 @@ public:
     /// for before its turn is derived at once by getRijndaelForKey, as without this.
     static void PrefetchCiphers(std::vector<std::string> passwords);
     /// Moves the ciphers that the worker has finished into the cache (the main thread,
-    /// at frame start). Returns how many it took.
-    static std::size_t TakePrefetched();
+    /// at frame start). Returns how many it took. Without a worker it first derives
+    /// prefetched ones here for about `budgetMs` (at least one while any are left).
+    static std::size_t TakePrefetched(double budgetMs = 1.0);
+    /// Whether prefetched ciphers are derived on a worker thread (the default where the
+    /// build has threads) or a few at each TakePrefetched (the browser build, which
+    /// has none; the long derivation spread over frames).
+    static void SetPrefetchOnWorker(bool onWorker);
     /// Blocks until the worker has derived everything it was given (tests, benches).
     static void WaitForPrefetch();
     /// Drops the derivations not begun and waits for the one under way: call before the

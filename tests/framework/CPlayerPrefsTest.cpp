@@ -300,6 +300,37 @@ TEST_F(CPlayerPrefsTest, KeysDerivedAheadReadExistingSavesAndLateOnesAreDerivedA
     EXPECT_EQ(Helper::cipherCount(), 0u);
 }
 
+// Without a worker (the browser build) the derivations run at frame starts, a few at
+// a time: the same ciphers, and one asked for early is not derived twice.
+TEST_F(CPlayerPrefsTest, WithoutAWorkerKeysAreDerivedAFewAtEachFrameStart) {
+    Helper::SetPrefetchOnWorker(false);
+    struct Restore {
+        ~Restore() { Helper::SetPrefetchOnWorker(true); }
+    } restore;
+    PlayerPrefs::SetString("UnlockedLevel", "NtArqV8tWWVjCo5oZH3NJg==");
+    std::vector<std::string> keys{"UnlockedLevel"};
+    for (int i = 0; i < 20; ++i) keys.push_back("k" + std::to_string(i));
+    const std::size_t onDemand = Helper::derivedOnDemand();
+    CPlayerPrefs::PrefetchKeys(keys);
+    EXPECT_EQ(Helper::cipherCount(), 0u) << "nothing derived before a frame starts";
+    EXPECT_EQ(Helper::TakePrefetched(0.0), 1u) << "at least one per frame, the stored key first";
+    EXPECT_EQ(CPlayerPrefs::GetInt("UnlockedLevel", 0), 12);
+    CPlayerPrefs::SetInt("k5", 1);  // needed before its turn: derived at once
+    EXPECT_EQ(Helper::derivedOnDemand(), onDemand + 1);
+    std::size_t taken = 0;
+    int frames = 0;
+    while (Helper::cipherCount() < keys.size() && frames < 100) {
+        taken += Helper::TakePrefetched(0.0);
+        ++frames;
+    }
+    EXPECT_EQ(taken, keys.size() - 2);
+    EXPECT_EQ(frames, static_cast<int>(keys.size()) - 2) << "one each frame with no time to spare";
+    EXPECT_EQ(Helper::TakePrefetched(0.0), 0u);
+    EXPECT_EQ(Helper::derivedOnDemand(), onDemand + 1);
+    CPlayerPrefs::SetInt("k7", 3);
+    EXPECT_EQ(PlayerPrefs::GetString("k7"), CPlayerPrefs::encrypt("k7", "3"));
+}
+
 TEST_F(CPlayerPrefsTest, SettingsAreReadWithTheirDefaultsAndCheckedForType) {
     EXPECT_EQ(PrefsSettings::FromJson(Json::object(), "s.json").salt, 58271);
     PrefsSettings s = PrefsSettings::FromJson(Json::parse(R"({"prefs": {"salt": -5}})"), "s.json");

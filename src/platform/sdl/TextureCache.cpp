@@ -291,7 +291,7 @@ SDL_Texture* TextureCache::Get(const std::string& file, int w, int h) {
 void TextureCache::Prefetch(const std::string& file, int w, int h) {
     if (file.empty()) return;
     Source& src = SourceOf(file);
-    if (!src.ok || !src.svg || workers_.empty()) return;
+    if (!src.ok || !src.svg) return;
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     Key key{file, w, h};
@@ -313,6 +313,22 @@ void TextureCache::DropQueued() {
     queue_.clear();
 }
 
+// Rasterises one prefetched picture (on a worker, or on the drawing thread when the
+// cache has none).
+void TextureCache::RunJob(Job& job) {
+    SDL_RWops* rw = SDL_RWFromConstMem(job.bytes->data(), static_cast<int>(job.bytes->size()));
+    SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, std::get<1>(job.key), std::get<2>(job.key));
+    SDL_RWclose(rw);
+    std::string error = surf ? "" : IMG_GetError();
+    {
+        std::lock_guard lock(mutex_);
+        job.surface = surf;
+        job.error = std::move(error);
+        job.done = true;
+    }
+    finished_.notify_all();
+}
+
 void TextureCache::Work() {
     for (;;) {
         std::shared_ptr<Job> job;
@@ -324,23 +340,26 @@ void TextureCache::Work() {
             queue_.pop_front();
             job->started = true;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(job->bytes->data(), static_cast<int>(job->bytes->size()));
-        SDL_Surface* surf = IMG_LoadSizedSVG_RW(rw, std::get<1>(job->key), std::get<2>(job->key));
-        SDL_RWclose(rw);
-        std::string error = surf ? "" : IMG_GetError();
-        {
-            std::lock_guard lock(mutex_);
-            job->surface = surf;
-            job->error = std::move(error);
-            job->done = true;
-        }
-        finished_.notify_all();
+        RunJob(*job);
     }
 }
 
 void TextureCache::BeginFrame(double budgetMs) {
     if (pending_.empty()) return;
     auto start = std::chrono::steady_clock::now();
+    auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Without workers the queue is worked off here, a picture or a few per frame.
+    if (workers_.empty()) {
+        while (!queue_.empty()) {
+            std::shared_ptr<Job> job = queue_.front();
+            queue_.pop_front();
+            job->started = true;
+            RunJob(*job);
+            if (elapsedMs() >= budgetMs) break;
+        }
+    }
     std::vector<std::shared_ptr<Job>> ready;
     {
         std::lock_guard lock(mutex_);
@@ -356,8 +375,7 @@ void TextureCache::BeginFrame(double budgetMs) {
             Log::Warning("Art file could not be rasterised: " + PathOf(std::get<0>(job->key)) + " (" + job->error + ")");
             src.ok = false;
         }
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (ms >= budgetMs) break;
+        if (elapsedMs() >= budgetMs) break;
     }
 }
 

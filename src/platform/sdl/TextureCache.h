@@ -2,7 +2,8 @@
 // rasterised at the size they are drawn at for the window's pixel density.
 // Art can be asked for ahead (Prefetch): worker threads rasterise it into
 // surfaces, and BeginFrame uploads the finished ones on the main thread, so a
-// scene's first frame finds its textures made. Art drawn before its turn came
+// scene's first frame finds its textures made. Without workers (a build without
+// threads) BeginFrame rasterises the asked-for art itself, a little each frame. Art drawn before its turn came
 // is rasterised at once. A texture already made within a pixel or two of a
 // requested size serves it. Textures stay for the whole run, up to a memory
 // budget: past it the least recently drawn go first.
@@ -30,7 +31,8 @@ public:
     /// Default memory budget of the kept textures: 64 MiB of pixels.
     static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
-    /// `workers`: threads rasterising prefetched art (0: everything on the calling thread).
+    /// `workers`: threads rasterising prefetched art (0: BeginFrame rasterises it,
+    /// within its budget, on the calling thread).
     /// `renderer` may be null at first (art prefetched while the window opens): set it
     /// with SetRenderer before the first Get or BeginFrame.
     TextureCache(SDL_Renderer* renderer, std::string artFolder, int workers = 2);
@@ -48,7 +50,8 @@ public:
     /// by BeginFrame. Nothing when it is made, asked for already or unloadable.
     void Prefetch(const std::string& file, int w, int h);
     /// Call at the start of each drawn frame: uploads finished surfaces for about
-    /// `budgetMs` milliseconds (at least one when any is waiting).
+    /// `budgetMs` milliseconds (at least one when any is waiting); without workers it
+    /// first rasterises queued art for that long (at least one picture).
     void BeginFrame(double budgetMs = 2.0);
     /// Call once per drawn frame, after drawing: frees the least recently used
     /// textures while the kept ones exceed the budget.
@@ -101,6 +104,7 @@ private:
     SDL_Texture* Upload(const Key& key, SDL_Surface* surf);
     Entry* Near(const std::string& file, int w, int h);
     SDL_Texture* FinishPending(const std::string& file, int w, int h);
+    void RunJob(Job& job);
     void Work();
 
     SDL_Renderer* renderer_;

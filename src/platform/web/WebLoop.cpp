@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/TextureCache.h"
 
 namespace snip {
 namespace {
@@ -61,6 +64,7 @@ private:
     void SyncSaveIfChanged();
     void MirrorFirstTouch(InputState& next);
     void ReportStepTime(double ms);
+    void PrefetchArt(const std::string& firstScene);
 
     Application& app_;
     WindowOptions opt_;
@@ -108,7 +112,8 @@ bool Loop::Open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Drawing with the ") + info.name + " renderer");
-    drawer_ = std::make_unique<SceneDrawer>(renderer_, Paths::content + "/art");
+    // No threads in this build: art asked for ahead is rasterised a little each frame.
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, std::make_unique<TextureCache>(renderer_, Paths::content + "/art", 0));
     // The sound device opens now but stays silent until the page resumes it on the
     // first touch (browsers refuse sound before one).
     auto mixer = std::make_unique<MixerAudioBackend>(Paths::content + "/sounds");
@@ -269,11 +274,26 @@ void Loop::Frame() {
     if (app_.quitRequested()) Log::Info("Quit asked for: a page stays open");
 }
 
+// Every picture of the game is asked for ahead, the first scene's own first: the
+// drawer rasterises them over the first frames, so that no scene's first frame has to.
+void Loop::PrefetchArt(const std::string& firstScene) {
+    std::vector<std::string> first;
+    if (app_.sceneList() && app_.sceneList()->IndexOf(firstScene)) {
+        std::ifstream in(app_.sceneList()->FileOf(firstScene));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        first = SceneDrawer::SpritesNamedIn(text);
+    }
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    drawer_->PrefetchArt(Letterbox::Fit(dw, dh).height, first);
+}
+
 int Loop::Start() {
     if (!Open()) return 3;
     if (opt_.seed) Random::Seed(*opt_.seed);
     std::string first = opt_.scene;
     if (first.empty() && app_.sceneList()) first = app_.sceneList()->NameOf(0).value_or("");
+    PrefetchArt(first);
     if (first.empty() || !app_.LoadSceneNow(first)) {
         if (first.empty()) Log::Error("No scene to load: the scene list is empty");
         return 2;

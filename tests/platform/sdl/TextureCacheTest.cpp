@@ -136,6 +136,29 @@ TEST_F(TextureCacheTest, ArtPrefetchedBeforeTheRendererIsUploadedWithIt) {
     EXPECT_EQ(Width(d), 2000);
 }
 
+// Without workers (a build without threads) each frame rasterises prefetched art for
+// its budget, at least one picture, and art needed before its turn is made at once.
+TEST_F(TextureCacheTest, WithoutWorkersPrefetchedArtIsMadeAFewPicturesEachFrame) {
+    TextureCache cache(window.renderer(), dir, 0);
+    for (const char* f : {"a.svg", "b.svg", "c.svg", "d.svg"}) cache.Prefetch(f, 128, 64);
+    EXPECT_EQ(cache.pendingCount(), 4u);
+    EXPECT_EQ(cache.textureCount(), 0u) << "nothing made before a frame";
+    cache.BeginFrame(0);
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_EQ(cache.pendingCount(), 3u);
+    SDL_Texture* c = cache.Get("c.svg", 128, 64);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(Width(c), 128);
+    EXPECT_EQ(cache.madeOnDemand(), 1);
+    cache.BeginFrame(0);
+    EXPECT_EQ(cache.pendingCount(), 1u);
+    cache.BeginFrame(1000);
+    EXPECT_EQ(cache.pendingCount(), 0u);
+    EXPECT_EQ(cache.textureCount(), 4u);
+    EXPECT_TRUE(cache.Get("d.svg", 128, 64));
+    EXPECT_EQ(cache.madeOnDemand(), 1) << "the others were made by BeginFrame";
+}
+
 TEST_F(TextureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoFirst) {
     TextureCache cache(window.renderer(), dir, 0);
     const size_t one = 100 * 50 * 4;
