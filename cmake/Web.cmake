@@ -9,7 +9,10 @@ set(P ${SNIP_WEB_PREFIX})
 # emscripten links with its own wasm-ld: no desktop linker choice.
 set_property(DIRECTORY PROPERTY LINK_OPTIONS "")
 
-# Exceptions on: the dispatcher keeps one try block per callback.
+# Exceptions on: the dispatcher keeps one try block per callback. These are the
+# JavaScript-based ones: every call that may throw goes through a JavaScript wrapper.
+# WebAssembly's own (-fwasm-exceptions) link with this emscripten, but then the
+# scenes' start routines never run (the first scene stays empty).
 add_compile_options(-fexceptions)
 # C++20 coroutines through <experimental/coroutine> (engine/core/Coroutine.h) are
 # noted as deprecated by this compiler on every use.
