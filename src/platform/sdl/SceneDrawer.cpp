@@ -40,8 +40,8 @@ struct SceneDrawer::View {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artFolder)
     : SceneDrawer(renderer, std::make_unique<TextureCache>(renderer, std::move(artFolder))) {}
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures)
-    : renderer_(renderer), textures_(std::move(textures)), texts_(renderer), batch_(renderer) {
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures, bool textWorker)
+    : renderer_(renderer), textures_(std::move(textures)), texts_(renderer, textWorker), batch_(renderer) {
     textures_->SetRenderer(renderer);
 }
 

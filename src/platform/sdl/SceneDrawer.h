@@ -41,7 +41,9 @@ public:
     /// `artFolder`: where sprite and material files live (data/art).
     SceneDrawer(SDL_Renderer* renderer, std::string artFolder);
     /// Draws with a texture cache made earlier (art prefetched while the window opened).
-    SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures);
+    /// `textWorker`: a thread renders the labels asked for ahead (false: none, for a
+    /// build without threads).
+    SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures, bool textWorker = true);
 
     /// Sorting layer names in drawing order; "Default" is first when the list lacks it.
     /// Unknown names draw after the known ones, by name.

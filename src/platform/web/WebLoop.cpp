@@ -112,8 +112,10 @@ bool Loop::Open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Drawing with the ") + info.name + " renderer");
-    // No threads in this build: art asked for ahead is rasterised a little each frame.
-    drawer_ = std::make_unique<SceneDrawer>(renderer_, std::make_unique<TextureCache>(renderer_, Paths::content + "/art", 0));
+    // No threads in this build: art asked for ahead is rasterised a little each frame,
+    // and labels are rendered when first drawn.
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, std::make_unique<TextureCache>(renderer_, Paths::content + "/art", 0),
+                                            false);
     // The sound device opens now but stays silent until the page resumes it on the
     // first touch (browsers refuse sound before one).
     auto mixer = std::make_unique<MixerAudioBackend>(Paths::content + "/sounds");
