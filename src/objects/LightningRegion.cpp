@@ -17,7 +17,7 @@ Routine LightningRegion::Repeat() {
     const double start = TimeClock::scaled;
     for (long k = 1;; ++k) {
         double due = start + static_cast<double>(activeTime) * static_cast<double>(k);
-        co_await WaitSeconds(static_cast<float>(due - TimeClock::scaled));
+        co_await WaitSeconds{static_cast<float>(due - TimeClock::scaled)};
         Switch();
     }
 }

@@ -2,7 +2,7 @@
 //
 //   Routine Blink(SpriteRenderer* r) {
 //       r->SetEnabled(false);
-//       co_await WaitSeconds(0.1f);   // scaled game time; stands still at time scale 0
+//       co_await WaitSeconds{0.1f};   // scaled game time; stands still at time scale 0
 //       r->SetEnabled(true);
 //   }
 //   StartRoutine(Blink(renderer));
