@@ -13,18 +13,35 @@ constexpr int kChannels = 32;  // the mixer starts with 8, too few for overlappi
 int MixVolume(float v, bool mute) { return mute ? 0 : static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-MixerAudioBackend::MixerAudioBackend(std::string soundFolder) : folder_(std::move(soundFolder)) {
+MixerAudioBackend::MixerAudioBackend(std::string soundFolder) : MixerAudioBackend(std::move(soundFolder), OpenLater{}) {
+    OpenDevice();
+    FinishOpen();
+}
+
+MixerAudioBackend::MixerAudioBackend(std::string soundFolder, OpenLater) : folder_(std::move(soundFolder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No sound: the audio device did not start (") + SDL_GetError() + ")");
         return;
     }
+    started_ = true;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("No sound: the audio device could not be opened (") + Mix_GetError() + ")");
+}
+
+void MixerAudioBackend::OpenDevice() {
+    if (!started_) return;
+    // No logging here: this may run on another thread, and the log is the drawing thread's.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) openError_ = Mix_GetError();
+    else open_ = true;
+}
+
+void MixerAudioBackend::FinishOpen() {
+    if (!started_) return;
+    if (!open_) {
+        Log::Warning("No sound: the audio device could not be opened (" + openError_ + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        started_ = false;
         return;
     }
-    open_ = true;
     channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kChannels)));
 }
 

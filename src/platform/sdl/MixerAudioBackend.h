@@ -17,6 +17,14 @@ class MixerAudioBackend : public AudioBackend {
 public:
     /// Opens the default device at 44.1 kHz with 1024-frame chunks (about 23 ms).
     explicit MixerAudioBackend(std::string soundFolder);
+    /// Starts SDL's audio but leaves the device to OpenDevice, which may run on another
+    /// thread (opening a device can take 100 ms), then FinishOpen on this one. Nothing
+    /// else may use the backend before FinishOpen.
+    struct OpenLater {};
+    MixerAudioBackend(std::string soundFolder, OpenLater);
+    void OpenDevice();
+    /// Reports a device that did not open, or makes the channels of one that did.
+    void FinishOpen();
     ~MixerAudioBackend() override;
 
     bool hasDevice() const { return open_; }
@@ -53,7 +61,9 @@ private:
     void Apply(int channel, float volume, bool mute);
 
     std::string folder_;
+    bool started_ = false;  // SDL's audio is up
     bool open_ = false;
+    std::string openError_;
     bool appPaused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded
     std::unordered_map<AudioSourceId, Voice> voices_;

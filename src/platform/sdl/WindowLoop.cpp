@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -150,6 +151,8 @@ private:
     bool vsync_ = false;
     std::unique_ptr<SceneDrawer> drawer_;
     MixerAudioBackend* mixer_ = nullptr;  // owned by Audio
+    std::unique_ptr<MixerAudioBackend> audio_;  // while its device opens on audioOpener_
+    std::thread audioOpener_;
     SdlInput input_;
     WindowState state_;
     bool paused_ = false;
@@ -210,6 +213,11 @@ bool Loop::Open() {
     SDL_DisplayMode desktop{};
     if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
         expectW = desktop.w, expectH = desktop.h;
+    // The sound device opens on a thread of its own meanwhile (it can take 100 ms).
+    if (!hidden_) {
+        audio_ = std::make_unique<MixerAudioBackend>(Paths::content + "/sounds", MixerAudioBackend::OpenLater{});
+        audioOpener_ = std::thread([audio = audio_.get()] { audio->OpenDevice(); });
+    }
     auto textures = std::make_unique<TextureCache>(nullptr, Paths::content + "/art");
     float expectedHeight = Letterbox::Fit(expectW, expectH).height;
     SceneDrawer::PrefetchArt(*textures, expectedHeight, FirstSceneSprites());
@@ -243,9 +251,10 @@ bool Loop::Open() {
     if (hidden_) {
         Audio::SetBackend(std::make_unique<HeadlessAudioBackend>());
     } else {
-        auto mixer = std::make_unique<MixerAudioBackend>(Paths::content + "/sounds");
-        mixer_ = mixer.get();
-        Audio::SetBackend(std::move(mixer));
+        audioOpener_.join();
+        audio_->FinishOpen();
+        mixer_ = audio_.get();
+        Audio::SetBackend(std::move(audio_));
         app_.openUrl = OpenUrlWithDesktop;
     }
     app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
@@ -266,6 +275,8 @@ std::vector<std::string> Loop::FirstSceneSprites() const {
 }
 
 void Loop::Close() {
+    if (audioOpener_.joinable()) audioOpener_.join();  // Open gave up before the device was taken up
+    audio_.reset();
     app_.drawHook = nullptr;
     app_.sceneLoaded.RemoveKey(this);
     app_.openUrl = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlTestWindow.h"
@@ -68,6 +69,23 @@ TEST(MixerAudioBackend, VoicesPlayStopAndOneShotsOverlapPastEightChannels) {
     mixer.Stop(1);
     EXPECT_EQ(mixer.IsPlaying(1), std::optional<bool>(false));
     EXPECT_EQ(Mix_Playing(-1), 40);  // one-shots cannot be stopped
+}
+
+// The window opens the device on a thread of its own while it makes the renderer.
+TEST(MixerAudioBackend, TheDeviceOpensOnAnotherThreadAndPlaysAfterFinishOpen) {
+    test::SdlSession sdl(0);
+    std::string dir = test::TempDir("mixer_later");
+    WriteTone(dir + "/tone.wav");
+    LogCapture log;
+    MixerAudioBackend mixer(dir, MixerAudioBackend::OpenLater{});
+    std::thread opener([&] { mixer.OpenDevice(); });
+    opener.join();
+    mixer.FinishOpen();
+    ASSERT_TRUE(mixer.hasDevice()) << log.Dump();
+    mixer.Play(Request(1, "tone.wav", true));
+    EXPECT_EQ(mixer.IsPlaying(1), std::optional<bool>(true));
+    EXPECT_EQ(Mix_AllocateChannels(-1), 32) << "the channels are made by FinishOpen";
+    EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0) << log.Dump();
 }
 
 TEST(MixerAudioBackend, MissingFileIsSilentWithOneWarning) {
