@@ -17,6 +17,7 @@
 #include "objects/Float.h"
 #include "objects/Lightning.h"
 #include "objects/LightningRegion.h"
+#include "objects/MoveOnCircle.h"
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
 #include "objects/Spike.h"
@@ -119,6 +120,41 @@ TapInfo TapOf(GameObject& owner, const std::string& name, bool blower) {
     return tap;
 }
 
+// Where a spike's colliders go, as offsets from where they are at the start: along
+// its route (a glider) or round its orbit, sampled every 0.05 units; a standing spike
+// stays put.
+std::vector<Vec2> Offsets(const SpikeInfo& s) {
+    std::vector<Vec2> out;
+    if (s.motion == SpikeInfo::Motion::Circle) {
+        int n = std::max(8, static_cast<int>(std::ceil(2 * 3.14159265f * s.reach / 0.05f)));
+        for (int k = 0; k < n; ++k) {
+            float a = 2 * 3.14159265f * static_cast<float>(k) / static_cast<float>(n);
+            out.push_back(s.pivot + Vec2{std::cos(a), std::sin(a)} * s.reach - s.start);
+        }
+        return out;
+    }
+    if (s.motion == SpikeInfo::Motion::None || s.motion == SpikeInfo::Motion::Spin) return {{0, 0}};
+    std::vector<Vec2> route{s.start};
+    route.insert(route.end(), s.track.begin(), s.track.end());
+    for (Vec2 at : Samples(route, 0.05f)) out.push_back(at - s.start);
+    return out;
+}
+
+bool DustAlong(const LevelObjectsInfo& objects, Vec2 p) {
+    return std::any_of(objects.dust.begin(), objects.dust.end(), [&](const DustInfo& d) {
+        if (d.circle) return std::fabs(Length(p - d.centre) - d.radius) <= kDustOnTrack;
+        for (size_t k = 1; k < d.corners.size(); ++k)
+            if (SegmentDistance(p, d.corners[k - 1], d.corners[k]) <= kDustOnTrack) return true;
+        return false;
+    });
+}
+
+bool DustRing(const LevelObjectsInfo& objects, Vec2 centre, float radius, float slack) {
+    return std::any_of(objects.dust.begin(), objects.dust.end(), [&](const DustInfo& d) {
+        return d.circle && Length(d.centre - centre) <= kDustOnTrack && std::fabs(d.radius - radius) <= slack;
+    });
+}
+
 }  // namespace
 
 float Distance(Vec2 p, const Outline& s) {
@@ -164,6 +200,11 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
                     if (o.circle) s.reach = std::max(s.reach, Length(o.centre - s.pivot) + o.radius);
                     for (Vec2 p : o.points) s.reach = std::max(s.reach, Length(p - s.pivot));
                 }
+            } else if (auto* orbit = OnSelfOrAbove<MoveOnCircle>(*g); orbit && orbit->center) {
+                s.motion = SpikeInfo::Motion::Circle;
+                s.start = orbit->transform()->position().xy();
+                s.pivot = orbit->center->position().xy();
+                s.reach = orbit->radius;
             } else if (auto* line = OnSelfOrAbove<MoveOnLine>(*g)) {
                 s.motion = SpikeInfo::Motion::Line;
                 s.start = line->transform()->position().xy();
@@ -222,6 +263,23 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             dust.radius = d->radius;
             info.dust.push_back(std::move(dust));
         }
+        // Other movers (a moving anchor's hook), not hazards or stars, which are read above.
+        if (!g->GetComponentInChildren<Spike>() && !g->GetComponentInChildren<Star>()) {
+            if (auto* line = g->GetComponent<MoveOnLine>(); line && line->pointA && line->pointB) {
+                MoverInfo m;
+                m.name = NameOf(*g);
+                m.track = {line->pointA->position().xy(), line->pointB->position().xy()};
+                info.movers.push_back(std::move(m));
+            }
+            if (auto* orbit = g->GetComponent<MoveOnCircle>(); orbit && orbit->center) {
+                MoverInfo m;
+                m.name = NameOf(*g);
+                m.circle = true;
+                m.centre = orbit->center->position().xy();
+                m.radius = orbit->radius;
+                info.movers.push_back(std::move(m));
+            }
+        }
         if (g->GetComponent<Bubble>())
             info.taps.push_back(TapOf(*g, NameOf(*g), false));
         else if (g->GetComponent<Blower>())
@@ -262,14 +320,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
             if (s.motion == SpikeInfo::Motion::Spin) {
                 for (Vec2 p : bob) nearest = std::min(nearest, std::max(0.0f, Length(p - s.pivot) - s.reach));
             } else {
-                std::vector<Vec2> offsets{{0, 0}};
-                if (s.motion != SpikeInfo::Motion::None) {
-                    std::vector<Vec2> route{s.start};
-                    route.insert(route.end(), s.track.begin(), s.track.end());
-                    offsets.clear();
-                    for (Vec2 at : Samples(route, 0.05f)) offsets.push_back(at - s.start);
-                }
-                for (Vec2 off : offsets)
+                for (Vec2 off : Offsets(s))
                     for (const Outline& o : s.shapes)
                         for (Vec2 p : bob) nearest = std::min(nearest, Distance(p - off, o));
             }
@@ -307,14 +358,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
             if (s.motion == SpikeInfo::Motion::Spin) {
                 for (Vec2 p : places) consider(p, std::max(0.0f, Length(p - s.pivot) - s.reach));
             } else {
-                std::vector<Vec2> offsets{{0, 0}};
-                if (s.motion != SpikeInfo::Motion::None) {
-                    std::vector<Vec2> spikeRoute{s.start};
-                    spikeRoute.insert(spikeRoute.end(), s.track.begin(), s.track.end());
-                    offsets.clear();
-                    for (Vec2 p : Samples(spikeRoute, 0.05f)) offsets.push_back(p - s.start);
-                }
-                for (Vec2 off : offsets)
+                for (Vec2 off : Offsets(s))
                     for (const Outline& o : s.shapes)
                         for (Vec2 p : places) consider(p, Distance(p - off, o));
             }
@@ -336,27 +380,33 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
     // Every moving spike shows its track.
     for (const SpikeInfo& s : objects.spikes) {
         if (s.motion == SpikeInfo::Motion::Spin) {
-            bool ringed = std::any_of(objects.dust.begin(), objects.dust.end(), [&](const DustInfo& d) {
-                return d.circle && Length(d.centre - s.pivot) <= kDustOnTrack &&
-                       std::fabs(d.radius - s.reach) <= kDustRingSlack;
-            });
-            if (!ringed)
+            if (!DustRing(objects, s.pivot, s.reach, kDustRingSlack))
                 f.push_back("spinning spike '" + s.name + "' has no dust ring round " + PointText(s.pivot) +
                             " of radius about " + Num(s.reach));
+        } else if (s.motion == SpikeInfo::Motion::Circle) {
+            if (!DustRing(objects, s.pivot, s.reach, kDustOnTrack))
+                f.push_back("orbiting spike '" + s.name + "' has no dust ring round " + PointText(s.pivot) + " of radius " +
+                            Num(s.reach));
         } else if (s.motion != SpikeInfo::Motion::None) {
-            for (Vec2 p : Samples(s.track, 0.1f)) {
-                bool covered = std::any_of(objects.dust.begin(), objects.dust.end(), [&](const DustInfo& d) {
-                    if (d.circle) return std::fabs(Length(p - d.centre) - d.radius) <= kDustOnTrack;
-                    for (size_t k = 1; k < d.corners.size(); ++k)
-                        if (SegmentDistance(p, d.corners[k - 1], d.corners[k]) <= kDustOnTrack) return true;
-                    return false;
-                });
-                if (!covered) {
+            for (Vec2 p : Samples(s.track, 0.1f))
+                if (!DustAlong(objects, p)) {
                     f.push_back("moving spike '" + s.name + "' shows no dust on its track at " + PointText(p));
                     break;
                 }
-            }
         }
+    }
+    for (const MoverInfo& m : objects.movers) {
+        if (m.circle) {
+            if (!DustRing(objects, m.centre, m.radius, kDustOnTrack))
+                f.push_back("'" + m.name + "' circles " + PointText(m.centre) + " at radius " + Num(m.radius) +
+                            " with no dust ring on its track");
+            continue;
+        }
+        for (Vec2 p : Samples(m.track, 0.1f))
+            if (!DustAlong(objects, p)) {
+                f.push_back("'" + m.name + "' moves with no dust on its track at " + PointText(p));
+                break;
+            }
     }
     for (const FloatInfo& fl : objects.floats)
         if (fl.face < kMinFloatFace - 1e-3f)

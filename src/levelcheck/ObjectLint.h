@@ -3,7 +3,7 @@
 // 0.4 units from every spike over the spike's whole motion and the star's bob (a
 // moving star over its own track too, and it does not bob), and 0.3 more from
 // every lightning band (a lightning kills on the candy's rim, a spike on its core),
-// every moving spike shows its track in dust, floats bounce on faces at least
+// every moving spike and moving anchor shows its track in dust, floats bounce on faces at least
 // one unit long, tap targets (bubbles, blowers, anything with a press relay) are
 // 0.75 units across or more, and no rope runs within 0.5 units of a blower's tap
 // area (a blower tap leaves the cutter on).
@@ -31,15 +31,27 @@ struct Outline {
 struct SpikeInfo {
     std::string name;             // "Patrol/Spike": the object and its parent
     std::vector<Outline> shapes;  // where the spike's colliders are at the start
-    enum class Motion { None, Line, Path, Spin };
+    enum class Motion { None, Line, Path, Spin, Circle };
     Motion motion = Motion::None;
     /// Line and Path: where the moving object starts, then the points it visits in
     /// order (Line: A, B; Path: its points, the first again when it loops).
     Vec2 start;
     std::vector<Vec2> track;
     /// Spin: the turning object's position and the farthest reach of the colliders from it.
+    /// Circle: the centre of the orbit (pivot) and its radius (reach), with `start` where
+    /// the moving object stands.
     Vec2 pivot;
     float reach = 0;
+};
+
+/// Anything else that moves on a line or a circle (a rope's moving anchor): its track
+/// must show in dust as well.
+struct MoverInfo {
+    std::string name;
+    bool circle = false;
+    std::vector<Vec2> track;  // a line's ends
+    Vec2 centre;              // a circle's
+    float radius = 0;
 };
 
 /// A lightning band, on or off at the start: its colliders where they stand.
@@ -86,6 +98,7 @@ struct RopeInfo {
 struct LevelObjectsInfo {
     std::vector<SpikeInfo> spikes;
     std::vector<LightningInfo> lightnings;
+    std::vector<MoverInfo> movers;
     std::vector<MovingStarInfo> movingStars;
     std::vector<DustInfo> dust;
     std::vector<FloatInfo> floats;

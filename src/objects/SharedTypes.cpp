@@ -10,9 +10,12 @@
 #include "objects/CollisionTrigger.h"
 #include "objects/DustBuilder.h"
 #include "objects/Float.h"
+#include "objects/FollowParent.h"
+#include "objects/LimitPosition.h"
 #include "objects/Lightning.h"
 #include "objects/LightningRegion.h"
 #include "objects/MonoUtils.h"
+#include "objects/MoveOnCircle.h"
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
 #include "objects/Rb2DFollowTarget.h"
@@ -65,7 +68,16 @@ void RegisterSharedObjectTypes(Registry& r) {
         .Field("pointB", &MoveOnLine::pointB)
         .Field("speed", &MoveOnLine::speed)
         .Field("easetype", &MoveOnLine::easetype);
+    r.Add<MoveOnCircle>()
+        .Field("radius", &MoveOnCircle::radius)
+        .Field("speed", &MoveOnCircle::speed)
+        .Field("currentAngle", &MoveOnCircle::currentAngle)
+        .Field("center", &MoveOnCircle::center);
     r.Add<CRotate>().Field("speed", &CRotate::speed);
+    r.Add<LimitPosition>()
+        .Field("maxXAndY", &LimitPosition::maxXAndY)
+        .Field("minXAndY", &LimitPosition::minXAndY);
+    r.Add<FollowParent>();
     r.Add<Float>().Field("bounceSound", &Float::bounceSound);
     r.Add<Spider>()
         .Field("chainHolder", &Spider::chainHolder)

@@ -171,20 +171,61 @@ Json PlacedSpider(const std::string& name, const LevelSpider& spider, const char
     return o;
 }
 
+// A moving anchor: a hook object carries the motion and the anchor's body follows it
+// at every physics step (so the rope feels the anchor's speed), over a dust track.
+// Adds the track and the hook to `out` and the follower to the anchor.
+void MovingAnchor(size_t index, const LevelRope& rope, Json& anchor, Json& out) {
+    const std::string n = std::to_string(index + 1);
+    const std::string track = "track" + n, hook = "hook" + n;
+    Json mover;
+    if (rope.move.kind == LevelAnchorMotion::Kind::Line) {
+        out.push_back({{"name", "Track " + n},
+                       {"components", Json::array({{{"type", "DustBuilder"},
+                                                    {"dustPrefab", "Dust"},
+                                                    {"pathes", Json::array({RefTo(track + "a"), RefTo(track + "b")})}}})},
+                       {"children", Json::array({{{"name", "A"}, {"id", track + "a"},
+                                                  {"transform", {{"position", Pair(rope.move.a.x, rope.move.a.y)}}}},
+                                                 {{"name", "B"}, {"id", track + "b"},
+                                                  {"transform", {{"position", Pair(rope.move.b.x, rope.move.b.y)}}}}})}});
+        mover = {{"type", "MoveOnLine"}, {"pointA", RefTo(track + "a")}, {"pointB", RefTo(track + "b")},
+                 {"speed", rope.move.speed}};
+    } else {
+        LevelPoint c = rope.move.center;
+        double dx = rope.anchor.x - c.x, dy = rope.anchor.y - c.y;
+        double radius = R5(std::hypot(dx, dy));
+        out.push_back({{"name", "Track " + n},
+                       {"id", track},
+                       {"transform", {{"position", Pair(c.x, c.y)}}},
+                       {"components", Json::array({{{"type", "CircleDustBuilder"},
+                                                    {"center", RefTo(track)},
+                                                    {"dustPrefab", "Dust"},
+                                                    {"radius", radius}}})}});
+        mover = {{"type", "MoveOnCircle"}, {"center", RefTo(track)}, {"radius", radius},
+                 {"speed", rope.move.speed}, {"currentAngle", R5(std::atan2(dy, dx))}};
+    }
+    out.push_back({{"name", "Hook " + n},
+                   {"id", hook},
+                   {"transform", {{"position", Pair(rope.anchor.x, rope.anchor.y)}}},
+                   {"components", Json::array({std::move(mover)})}});
+    anchor["components"] = Json::array({{{"type", "Rb2DFollowTarget"}, {"target", RefTo(hook)}}});
+}
+
 }  // namespace
 
 Json LevelBuilder::Objects(const LevelData& lv, float linkLength) {
-    Json anchors = Json::array(), rings = Json::array(), holders = Json::array(), joints = Json::array();
+    Json anchors = Json::array(), movers = Json::array(), rings = Json::array(), holders = Json::array(),
+         joints = Json::array();
     for (size_t i = 0; i < lv.ropes.size(); ++i) {
         std::string id = "anchor" + std::to_string(i + 1);
         Json anchor = Placed(kAnchorTemplate, "Anchor " + std::to_string(i + 1), lv.ropes[i].anchor);
         anchor["id"] = id;
+        if (lv.ropes[i].move.kind != LevelAnchorMotion::Kind::None) MovingAnchor(i, lv.ropes[i], anchor, movers);
         anchors.push_back(std::move(anchor));
         BuildRope(lv, i, id, linkLength, holders, joints);
     }
     for (size_t i = 0; i < lv.suspensions.size(); ++i) rings.push_back(Suspension(i, lv.suspensions[i]));
     Json out = Json::array();
-    for (auto* group : {&anchors, &rings, &holders})
+    for (auto* group : {&anchors, &movers, &rings, &holders})
         for (auto& o : *group) out.push_back(std::move(o));
     Json candy = Placed(kCandyTemplate, "Candy", lv.candy);
     candy["id"] = "candy";

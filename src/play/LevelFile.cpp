@@ -32,7 +32,8 @@ std::optional<int> NumberInName(const std::string& file) {
 
 const std::set<std::string> kLevelKeys = {"level", "name",  "creature", "candy",   "ropes",
                                           "suspensions", "stars", "rubies",   "objects", "comment"};
-const std::set<std::string> kRopeKeys = {"anchor", "ropeLength", "spider"};
+const std::set<std::string> kRopeKeys = {"anchor", "ropeLength", "spider", "move"};
+const std::set<std::string> kMoveKeys = {"line", "circle", "speed"};
 const std::set<std::string> kSuspensionKeys = {"position", "radius", "ropeLength", "spider"};
 const std::set<std::string> kSpiderKeys = {"speed"};
 
@@ -112,6 +113,48 @@ public:
         for (size_t i = 0; i < list.size(); ++i) {
             auto si = ctx.At(i);
             out.push_back(Point(list[i]));
+        }
+        return out;
+    }
+
+    // A moving anchor: {"line": [[x, y], [x, y]], "speed": s} or {"circle": [x, y], "speed": s}.
+    LevelAnchorMotion Motion(const Json& m, LevelPoint anchor) {
+        auto s = ctx.At("move");
+        const char* expected = "{\"line\": [[x, y], [x, y]]} or {\"circle\": [x, y]}, with an optional \"speed\"";
+        if (!m.is_object()) ctx.Fail(expected, m);
+        OnlyKeys(m, kMoveKeys, "a moving anchor");
+        LevelAnchorMotion out;
+        if (m.contains("line") == m.contains("circle")) ctx.FailMessage(std::string("expected ") + expected);
+        if (m.contains("line")) {
+            out.kind = LevelAnchorMotion::Kind::Line;
+            auto sl = ctx.At("line");
+            const Json& ends = m["line"];
+            if (!ends.is_array() || ends.size() != 2) ctx.Fail("[[x, y], [x, y]]", ends);
+            {
+                auto s0 = ctx.At(0);
+                out.a = Point(ends[0]);
+            }
+            {
+                auto s1 = ctx.At(1);
+                out.b = Point(ends[1]);
+            }
+            if (out.a.x == out.b.x && out.a.y == out.b.y) ctx.FailMessage("the two ends are the same point");
+        } else {
+            out.kind = LevelAnchorMotion::Kind::Circle;
+            out.center = PointAt(m, "circle");
+            if (std::hypot(anchor.x - out.center.x, anchor.y - out.center.y) < 0.05) {
+                auto sc = ctx.At("circle");
+                ctx.FailMessage("the anchor lies on the centre: the circle runs through the anchor");
+            }
+        }
+        out.speed = out.kind == LevelAnchorMotion::Kind::Line ? 0.7 : 1.0;
+        if (m.contains("speed")) {
+            auto sp = ctx.At("speed");
+            const Json& v = m["speed"];
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() == 0 ||
+                (out.kind == LevelAnchorMotion::Kind::Line && v.get<double>() < 0))
+                ctx.Fail(out.kind == LevelAnchorMotion::Kind::Line ? "a speed above 0" : "a turning speed other than 0", v);
+            out.speed = v.get<double>();
         }
         return out;
     }
@@ -217,6 +260,7 @@ public:
                     rope.ropeLength = v.get<double>();
                 }
                 rope.spider = Spider(r);
+                if (r.contains("move")) rope.move = Motion(r["move"], rope.anchor);
                 lv.ropes.push_back(rope);
             }
         }

@@ -26,6 +26,19 @@ struct LevelSpider {
     double speed = 0.4;
 };
 
+/// How a rope's anchor moves (a moving anchor): back and forth on a line, or round a
+/// circle through the anchor's starting point.
+struct LevelAnchorMotion {
+    enum class Kind { None, Line, Circle };
+    Kind kind = Kind::None;
+    /// Line: the two ends (the anchor travels to `a` first, then back and forth).
+    LevelPoint a, b;
+    /// Circle: the centre; the radius and the starting angle are the anchor's.
+    LevelPoint center;
+    /// Line: world units/s (default 0.7). Circle: radians/s, positive counter-clockwise (default 1).
+    double speed = 0;
+};
+
 /// A rope from its own anchor body to the candy.
 struct LevelRope {
     LevelPoint anchor;
@@ -33,6 +46,7 @@ struct LevelRope {
     double ropeLength = 0;
     /// The spider that climbs it, if any.
     std::optional<LevelSpider> spider;
+    LevelAnchorMotion move;
 };
 
 /// A ring that hangs the candy on a new rope the first time it enters.

@@ -101,6 +101,10 @@ const char* kBand = R"([{"template": "LightningBand", "name": "Band", "position"
 const char* kBandOff = R"([{"template": "LightningBand", "name": "Band", "position": [0, -1],
     "overrides": {"": {"LightningRegion": {"isOn": false}}}}])";
 
+const char* kOrbit = R"([{"template": "SpikeOrbit", "name": "Orbit", "position": [0, -1]}])";
+const char* kOrbitSmallRing = R"([{"template": "SpikeOrbit", "name": "Orbit", "position": [0, -1],
+    "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.7}}}}])";
+
 const char* kWindmillSmallRing = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1],
     "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.4}}}}])";
 
@@ -132,6 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         LintCase{"NearABand", kBand, "[[0, -0.15], [2, 1], [-2, 1]]",
                  "star 1 (0.00, -0.15) comes within 0.66 of lightning 'Band/Bolt' (keep 0.7"},
         LintCase{"BesideTheBandsEnd", kBandOff, "[[1.6, -1], [2, 1], [-2, 1]]", "of lightning 'Band/Bolt'"},
+        // The orbit's ball (0.2) circles (0, -1) at radius 1: it reaches 0.8 to 1.2 from the centre.
+        LintCase{"ClearOfAnOrbit", kOrbit, "[[0, -1], [0, 0.68], [2, 1]]", ""},
+        LintCase{"OnTheOrbit", kOrbit, "[[-0.7, -0.3], [0, 0.68], [2, 1]]", "of spike 'Orbit/Spike' on its way"},
+        LintCase{"OrbitRingOffTrack", kOrbitSmallRing, "[[0, -1], [2, 1], [-2, 1]]",
+                 "orbiting spike 'Orbit/Spike' has no dust ring round (0.00, -1.00) of radius 1.00"},
         LintCase{"FloatOfOneUnit", R"([{"template": "Float", "position": [0, -1]}])", "[[0, 0], [2, 1], [-2, 1]]", ""},
         LintCase{"ShortFloat", R"([{"template": "Float", "name": "Pad", "position": [0, -1], "scale": [0.8, 1]}])",
                  "[[0, 0], [2, 1], [-2, 1]]", "float 'Level 1/Pad' bounces on a face 0.80 units long"},
@@ -151,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The objects' own fixture levels pass these rules.
 TEST(ObjectLintFixtures, TheObjectFixturesPass) {
     for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower", "lightning", "spider",
-                             "spider_ring"}) {
+                             "spider_ring", "spike_orbit", "hook_line", "hook_circle"}) {
         SCOPED_TRACE(name);
         test::TestApp t;
         PlayerPrefs::OpenInMemory();

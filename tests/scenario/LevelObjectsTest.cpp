@@ -2,7 +2,8 @@
 // the real level scene with an input script: a standing spike kills on the core
 // and lets the rim brush past, a gliding and a spinning spike kill only when
 // they are in the way, a float bounces the candy into the mouth, a lightning band
-// lets the candy through only while it is off. One of them runs
+// lets the candy through only while it is off, an orbiting spike only on its far
+// side; a rope's moving anchor carries the candy along its dusted track. One of them runs
 // in the headless program as well.
 #include <gtest/gtest.h>
 
@@ -65,9 +66,12 @@ TEST_P(LevelObjectsTest, PlaysOutAsTheObjectDecides) {
     if (*c.track) {
         GameObject* hazard = GameObject::Find(c.track);
         ASSERT_TRUE(hazard) << c.track;
+        // A hazard's track is its "Dust" child; a moving anchor's track object holds the pieces itself.
         Transform* dust = hazard->transform()->Find("Dust");
-        ASSERT_TRUE(dust);
-        EXPECT_EQ(dust->childCount(), c.dust);
+        if (!dust || dust->childCount() == 0) dust = hazard->transform();
+        int pieces = 0;
+        for (Transform* piece : dust->children()) pieces += piece->gameObject()->name() == "Dust";
+        EXPECT_EQ(pieces, c.dust);
     }
 }
 
@@ -84,7 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectCase{"FloatBouncesIn", "float", "", "", 1.0f, -1.2f, true, "boing", "", 0},
                       // The band is on for the first 3.5 s, off for the next 3.5.
                       ObjectCase{"LightningOn", "lightning", "", "", 1.0f, 0, false, "zap", "", 0},
-                      ObjectCase{"LightningOff", "lightning", "", "", 4.0f, 0, true, "cut", "", 0}),
+                      ObjectCase{"LightningOff", "lightning", "", "", 4.0f, 0, true, "cut", "", 0},
+                      // The orbit of radius 1 gets 31 pieces; the hook's track of 3 units 15, its circle of
+                      // radius 0.8 25.
+                      ObjectCase{"OrbitAtTheTop", "spike_orbit", "", "", 1.0f, 0, false, "spike_hit", "Orbit", 31},
+                      ObjectCase{"OrbitFarSide", "spike_orbit", "", "", 2.5f, 0, true, "cut", "Orbit", 31},
+                      ObjectCase{"HookOverTheCreature", "hook_line", "", "", 3.2f, 0.6f, true, "cut", "Track 1", 15},
+                      ObjectCase{"HookTooEarly", "hook_line", "", "", 1.0f, -0.9f, false, "cut", "Track 1", 15},
+                      ObjectCase{"CirclingHook", "hook_circle", "", "", 1.0f, 0.5f, true, "cut", "Track 1", 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The headless program on the spike fixture: the candy breaks on the bar with the
