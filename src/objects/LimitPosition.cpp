@@ -11,7 +11,8 @@ float ClampMinFirst(float v, float lo, float hi) { return v < lo ? lo : v > hi ?
 
 void LimitPosition::LateUpdate() {
     Vec3 p = transform()->position();
-    transform()->SetPosition({ClampMinFirst(p.x, minXAndY.x, maxXAndY.x), ClampMinFirst(p.y, minXAndY.y, maxXAndY.y), p.z});
+    transform()->SetPosition(
+        {ClampMinFirst(p.x, minXAndY.x, maxXAndY.x), ClampMinFirst(p.y, minXAndY.y, maxXAndY.y), p.z});
 }
 
 }  // namespace snip
