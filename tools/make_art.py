@@ -943,6 +943,97 @@ def make_helpers():
     save("portal", s)
 
 
+# ---------------------------------------------------------------- portals and the gravity switch
+
+def make_portal():
+    """A portal in three layers, 1 unit across, its open face pointing up (the object's y axis):
+    portal_back is the closed metal cup on the lower side with the dark hole, portal_swirl the
+    spiral that the animator spins inside it, portal_rim the glowing ring with three chevrons
+    pointing out of the face. portal_sparks is the effect that flies in and out of the face."""
+    size = PX
+    c = size / 2
+    r = 0.42 * PX
+    s = Svg(size, size)
+    s.shadow(c + 6, c + 10, r * 1.02, r * 1.02, 0.22)
+    # the cup: a thick dark crescent round the lower half (the closed back of the door)
+    metal = mix(BLUE, INK, 0.45)
+    s.circle(c, c, r, fill=s.linear(0, c - r, 0, c + r, [(0, dark(BLUE, 0.2)), (1, metal)]), **stroke(metal))
+    s.path("M%s %s A%s %s 0 0 0 %s %s A%s %s 0 0 1 %s %sZ" % (
+        f(c - r + 3), f(c + 4), f(r - 3), f(r - 3), f(c + r - 3), f(c + 4), f(r * 0.86), f(r * 0.62),
+        f(c - r + 3), f(c + 4)), fill=mix(metal, WHITE, 0.12))
+    for a in (150, 120, 90, 60, 30):  # rivets along the cup
+        x, y = c + (r - 11) * math.cos(math.radians(a)), c + (r - 11) * math.sin(math.radians(a))
+        s.circle(x, y, 4, fill=light(metal, 0.35))
+    # the hole
+    s.circle(c, c - 10, r * 0.72, fill=s.radial(c, c - 10, r * 0.72, [(0, INK), (0.7, dark(PURPLE, 0.55)),
+                                                                     (1, PURPLE)]))
+    save("portal_back", s)
+    s = Svg(size, size)
+    arms = ""
+    for k in range(3):
+        a0 = 2 * math.pi * k / 3
+        pts = []
+        for i in range(14):
+            t = i / 13
+            rr = r * 0.64 * (0.12 + 0.88 * t)
+            a = a0 + 2.2 * t
+            pts.append((c + rr * math.cos(a), c - 10 + rr * math.sin(a)))
+        arms += "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in pts)
+    s.path(arms, fill="none", stroke=light(SKY, 0.25), stroke_width=9, stroke_linecap="round", opacity=0.75)
+    s.path(arms, fill="none", stroke=WHITE, stroke_width=3, stroke_linecap="round", opacity=0.6)
+    s.circle(c, c - 10, 9, fill=WHITE, opacity=0.8)
+    save("portal_swirl", s)
+    s = Svg(size, size)
+    s.circle(c, c - 10, r * 0.72 + 4, fill="none", stroke=SKY, stroke_width=9, opacity=0.95)
+    s.circle(c, c - 10, r * 0.72 + 4, fill="none", stroke=WHITE, stroke_width=3, opacity=0.55)
+    # the face side glows brighter: a bright arc over the top
+    s.path("M%s %s A%s %s 0 0 1 %s %s" % (f(c - r * 0.7), f(c - 18), f(r * 0.72 + 4), f(r * 0.72 + 4),
+                                          f(c + r * 0.7), f(c - 18)), fill="none", stroke=WHITE,
+           stroke_width=6, stroke_linecap="round", opacity=0.8)
+    for dx in (-0.5, 0, 0.5):  # chevrons pointing out of the face
+        x = c + dx * r
+        y = c - r - 4 + abs(dx) * 16
+        s.path("M%s %s L%s %s L%s %s" % (f(x - 11), f(y + 7), f(x), f(y - 4), f(x + 11), f(y + 7)), fill="none",
+               stroke=WHITE, stroke_width=7, stroke_linecap="round", stroke_linejoin="round", opacity=0.9)
+    s.highlight(c - r * 0.55, c - r * 0.55, 12, 6, -40, 0.45)
+    save("portal_rim", s)
+    # the effect: a ring of small sparkles in sky blue and purple
+    size = 0.7 * PX
+    s = Svg(size, size)
+    c = size / 2
+    for k in range(8):
+        a = 2 * math.pi * k / 8
+        x, y = c + c * 0.7 * math.cos(a), c + c * 0.7 * math.sin(a)
+        sparkle(s, x, y, 13 if k % 2 else 9, light(SKY, 0.3) if k % 2 else light(PURPLE, 0.3), 0.95)
+    s.circle(c, c, c * 0.38, fill="none", stroke=WHITE, stroke_width=4, opacity=0.6, stroke_dasharray="10 8")
+    save("portal_sparks", s)
+
+
+def make_gravity_switch():
+    """The gravity switch, a round button 0.85 units across: gravity_down (normal gravity, bluish
+    green, the arrow pointing down onto a floor bar) and gravity_up (flipped, orange, the arrow up
+    under a ceiling bar), so the two looks differ by icon as well as colour."""
+    size = 0.85 * PX
+    c = size / 2
+    r = c - 8
+    for name, col, up in (("gravity_down", GREEN, False), ("gravity_up", ORANGE, True)):
+        s = Svg(size, size)
+        s.shadow(c + 5, c + 8, r, r, 0.24)
+        s.circle(c, c, r, fill=s.ball(c, c, r, col), **stroke(col))
+        s.circle(c, c, r * 0.74, fill=dark(col, 0.12), opacity=0.55)
+        k = -1 if up else 1  # +1: the arrow points down (screen y grows downwards)
+        tip = c + k * r * 0.42
+        tail = c - k * r * 0.42
+        arrow = "M%s %s L%s %s L%s %s L%s %s L%s %s L%s %s L%s %sZ" % (
+            f(c - 10), f(tail), f(c + 10), f(tail), f(c + 10), f(c + k * 2), f(c + 24), f(c + k * 2),
+            f(c), f(tip), f(c - 24), f(c + k * 2), f(c - 10), f(c + k * 2))
+        s.path(arrow, fill=WHITE, stroke=outline(col), stroke_width=4, stroke_linejoin="round")
+        bar_y = tip + k * 8
+        s.rect(c - 30, bar_y - 4, 60, 8, rx=4, fill=WHITE, stroke=outline(col), stroke_width=3)
+        s.highlight(c - r * 0.45, c - r * 0.5, r * 0.22, r * 0.12, -40, 0.55)
+        save(name, s)
+
+
 # ---------------------------------------------------------------- backgrounds
 
 BG_W, BG_H = 5.625 * PX, 10 * PX
@@ -1245,6 +1336,8 @@ def main():
     make_hazards()
     make_lightning()
     make_helpers()
+    make_portal()
+    make_gravity_switch()
     make_backgrounds()
     make_interface()
     # sprites not made here (added by hand to the table) are kept

@@ -333,6 +333,26 @@ def fx_spider():
     return x
 
 
+def fx_portal():
+    # a portal swallowing the candy: a swirling whoosh (band noise sweeping down) under a glassy
+    # tone that glides down an octave with a quick wobble
+    x = buf(0.55)
+    Noise(11).burst(x, 0.0, 0.5, 0.5, 4200, 500, q=3.0, attack=0.04, decay=5)
+    add_tone(x, 0.0, 0.5, 1320, 0.3, ((1, 1.0), (2, 0.25), (3.01, 0.1)), attack=0.03, decay=5, glide=-12,
+             vibrato=0.6, vib_rate=11, tail=0.1)
+    add_tone(x, 0.02, 0.4, 330, 0.3, SOFT, attack=0.03, decay=7, glide=-7, tail=0.08)
+    return x
+
+
+def fx_gravity_flip():
+    # the gravity switch: a deep soft swell that bends up, with a short airy rush over it
+    x = buf(0.5)
+    add_tone(x, 0.0, 0.48, 98, 0.55, ((1, 1.0), (2, 0.35), (3, 0.1)), attack=0.05, decay=4.5, glide=12, tail=0.1)
+    add_tone(x, 0.04, 0.4, 392, 0.18, SOFT, attack=0.06, decay=6, glide=7, tail=0.08)
+    Noise(12).burst(x, 0.02, 0.36, 0.22, 600, 3000, q=1.5, attack=0.08, decay=6)
+    return x
+
+
 # ---------------------------------------------------------------- music
 
 CHORDS = {  # root note and chord tones (semitones over the root)
@@ -482,6 +502,7 @@ EFFECTS = {
     "gratz": fx_gratz, "coin_collected": fx_coin, "boing": fx_boing, "spike_hit": fx_spike_hit,
     "zap": fx_zap,
     "spider": fx_spider,
+    "portal": fx_portal, "gravity_flip": fx_gravity_flip,
 }
 MUSIC = {"music_home": mus_home, "music_main1": mus_main1, "music_main2": mus_main2}
 

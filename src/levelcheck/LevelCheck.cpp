@@ -223,7 +223,8 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
     if (!level.id.bonus && layout->number != level.id.number)
         run.Fail("the file says level " + std::to_string(layout->number) + ", its name " + std::to_string(level.id.number));
     for (auto& f : Lint(*layout)) run.Fail(f);
-    for (auto& f : LintObjects(*layout, LevelSim::Objects(level.id))) run.Fail(f);
+    const LevelObjectsInfo objects = LevelSim::Objects(level.id);
+    for (auto& f : LintObjects(*layout, objects)) run.Fail(f);
 
     const double countdown = Countdown(level.id);
     const int idleFrames = int((countdown + 5) * 60);
@@ -269,6 +270,7 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         return report;
     }
+    for (auto& f : LintSwitchPresses(objects, *script, "3-star script")) run.Fail(f);
     SimOptions full;
     full.stopAtComplete = false;
     full.recordLog = true;
@@ -309,6 +311,7 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
             if (!rubyError.empty()) run.Fail(rubyError);
             break;
         }
+        for (auto& f : LintSwitchPresses(objects, *rs, fs::path(rp).filename().string())) run.Fail(f);
         RunResult rr = run.Run(*rs, Mode::Normal, "ruby script");
         if (!rr.won())
             run.Fail(fs::path(rp).filename().string() + " does not win: a ruby only taken in losing runs");

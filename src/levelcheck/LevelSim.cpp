@@ -38,8 +38,8 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;  // kFrame as the engine steps it
 // Stars a normal-mode total needs for the first bonus stage to replace the level.
 constexpr int kBonusStars = 30;
-// Objects the player taps: bubbles (tapped to pop) and blowers (tapped to blow).
-constexpr const char* kTapTags[] = {"Bubble", "Blower"};
+// Objects the player taps: bubbles (tapped to pop), blowers (to blow), gravity switches (to flip).
+constexpr const char* kTapTags[] = {"Bubble", "Blower", "GravitySwitch"};
 
 std::string gContent;
 std::shared_ptr<SceneList> gScenes;

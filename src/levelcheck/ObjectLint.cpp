@@ -15,13 +15,16 @@
 #include "objects/CircleDustBuilder.h"
 #include "objects/DustBuilder.h"
 #include "objects/Float.h"
+#include "objects/GravityButton.h"
 #include "objects/Lightning.h"
 #include "objects/LightningRegion.h"
 #include "objects/MoveOnCircle.h"
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
+#include "objects/Portal.h"
 #include "objects/Spike.h"
 #include "objects/UIEvent.h"
+#include "play/CButton.h"
 #include "play/Star.h"
 
 namespace snip::check {
@@ -293,6 +296,26 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             for (Transform* link : g->transform()->children()) rope.links.push_back(link->position().xy());
             info.ropes.push_back(std::move(rope));
         }
+        if (auto* portal = g->GetComponent<Portal>()) {
+            PortalInfo p;
+            p.name = NameOf(*g);
+            p.centre = g->transform()->position().xy();
+            p.up = g->transform()->up().Normalized();
+            if (Transform* spawn = g->transform()->Find(Portal::kSpawnPointName)) {
+                p.hasSpawn = true;
+                p.spawn = spawn->position().xy();
+            }
+            p.hasOther = static_cast<bool>(portal->other);
+            info.portals.push_back(p);
+        }
+        if (auto* gravity = g->GetComponent<GravityButton>()) {
+            SwitchInfo sw;
+            sw.name = NameOf(*g);
+            sw.startsNormal = gravity->isNormal;
+            if (auto* look = g->GetComponent<CButton>()) sw.locked = static_cast<bool>(look->button);
+            for (Collider2D* c : g->GetComponentsInChildren<Collider2D>()) sw.shapes.push_back(WorldOutline(*c));
+            info.switches.push_back(std::move(sw));
+        }
         if (g->GetComponent<Float>()) {
             FloatInfo f;
             f.name = NameOf(*g);
@@ -411,6 +434,25 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
     for (const FloatInfo& fl : objects.floats)
         if (fl.face < kMinFloatFace - 1e-3f)
             f.push_back("float '" + fl.name + "' bounces on a face " + Num(fl.face) + " units long (1 or more)");
+    // Portals: a partner, and a spawn point out along the exit line with the candy in view.
+    for (const PortalInfo& p : objects.portals) {
+        if (!p.hasOther) f.push_back("portal '" + p.name + "' has no other portal to send the candy to");
+        if (!p.hasSpawn) {
+            f.push_back("portal '" + p.name + "' has no child \"Spawnpoint\"");
+            continue;
+        }
+        float out = Length(p.spawn - p.centre);
+        if (out < kMinSpawnDistance - 1e-4f)
+            f.push_back("portal '" + p.name + "' lets the candy out " + Num(out) +
+                        " from its centre (0.3 or more along the exit line)");
+        if (std::fabs(p.spawn.x) > kViewHalfWidth - kCandyRadius + 1e-4f ||
+            std::fabs(p.spawn.y) > kViewHalfHeight - kCandyRadius + 1e-4f)
+            f.push_back("portal '" + p.name + "' lets the candy out at " + Pt(p.spawn) + ", not wholly in view");
+    }
+    // Gravity starts down in every level.
+    for (const SwitchInfo& sw : objects.switches)
+        if (!sw.startsNormal)
+            f.push_back("gravity switch '" + sw.name + "' starts flipped (gravity starts down in every level)");
     for (const TapInfo& tap : objects.taps) {
         if (tap.across < kMinTapTarget - 1e-3f)
             f.push_back("tap target '" + tap.name + "' is " + Num(tap.across) + " units across (0.75 or more)");
@@ -427,6 +469,27 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                             tap.name + "' at " + PointText(at) + " (keep 0.5: a blower tap leaves the cutter on)");
             }
         }
+    }
+    return f;
+}
+
+std::vector<std::string> LintSwitchPresses(const LevelObjectsInfo& objects, const InputScript& script,
+                                           const std::string& what) {
+    std::vector<std::string> f;
+    for (const SwitchInfo& sw : objects.switches) {
+        if (!sw.locked) continue;
+        int presses = 0;
+        for (const Gesture& g : script.gestures()) {
+            if (g.screen || (g.kind != Gesture::Kind::Tap && g.kind != Gesture::Kind::Hold)) continue;
+            for (const Outline& o : sw.shapes)
+                if (Distance(g.from, o) <= 0) {
+                    ++presses;
+                    break;
+                }
+        }
+        if (presses > 1)
+            f.push_back("the " + what + " presses gravity switch '" + sw.name + "' " + std::to_string(presses) +
+                        " times, but its CButton holds its button: it takes no press while flipped (leave it unset)");
     }
     return f;
 }

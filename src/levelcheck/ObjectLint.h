@@ -6,11 +6,14 @@
 // every moving spike and moving anchor shows its track in dust, floats bounce on faces at least
 // one unit long, tap targets (bubbles, blowers, anything with a press relay) are
 // 0.75 units across or more, and no rope runs within 0.5 units of a blower's tap
-// area (a blower tap leaves the cutter on).
+// area (a blower tap leaves the cutter on); portals have a partner and let the
+// candy out 0.3 or more from their centre, in view; gravity switches start with
+// gravity down, and a script presses a locked switch at most once.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "engine/app/InputScript.h"
 #include "engine/core/Math.h"
 #include "levelcheck/LevelLint.h"
 
@@ -89,6 +92,24 @@ struct TapInfo {
     float across = 0;             // the widest of them, world units
 };
 
+/// A portal: where it stands, where its face points and where the candy comes out.
+struct PortalInfo {
+    std::string name;
+    Vec2 centre;
+    Vec2 up;          // the face's direction, a unit vector
+    bool hasSpawn = false;
+    Vec2 spawn;       // the child "Spawnpoint"
+    bool hasOther = false;
+};
+
+/// A gravity switch.
+struct SwitchInfo {
+    std::string name;
+    bool startsNormal = true;     // `isNormal` in the level data
+    bool locked = false;          // its CButton holds a button control: no press while flipped
+    std::vector<Outline> shapes;  // the colliders that take its presses
+};
+
 /// A rope as built: its links' centres from the anchor to the candy.
 struct RopeInfo {
     std::string name;
@@ -104,6 +125,8 @@ struct LevelObjectsInfo {
     std::vector<FloatInfo> floats;
     std::vector<TapInfo> taps;
     std::vector<RopeInfo> ropes;
+    std::vector<PortalInfo> portals;
+    std::vector<SwitchInfo> switches;
 };
 
 /// Stars keep this far from a spike (world units), over their bob of kStarBob up and down.
@@ -122,12 +145,24 @@ inline constexpr float kMinFloatFace = 1.0f;
 inline constexpr float kMinTapTarget = 0.75f;
 /// How far every rope keeps from a blower's tap area, world units.
 inline constexpr float kRopeBlowerClearance = 0.5f;
+/// A portal's spawn point sits at least this far out from its centre, world units ...
+inline constexpr float kMinSpawnDistance = 0.3f;
+/// ... and the candy (radius 0.3) comes out wholly inside the view (5.6 x 10 round the origin).
+inline constexpr float kViewHalfWidth = 2.8f;
+inline constexpr float kViewHalfHeight = 5.0f;
+inline constexpr float kCandyRadius = 0.3f;
 
 /// Reads the spikes, dust builders, floats, tap targets and ropes of whatever level is built in `scene`.
 LevelObjectsInfo ReadObjects(Scene& scene);
 
 /// One finding per fault.
 std::vector<std::string> LintObjects(const LevelLayout& level, const LevelObjectsInfo& objects);
+
+/// A script's presses of locked gravity switches (their CButton holds the button control):
+/// one that presses such a switch twice relies on a press the switch does not take.
+/// `what` names the script in the findings ("3-star script").
+std::vector<std::string> LintSwitchPresses(const LevelObjectsInfo& objects, const InputScript& script,
+                                           const std::string& what);
 
 /// Distance from a point to an outline (0 inside it).
 float Distance(Vec2 p, const Outline& shape);

@@ -11,6 +11,7 @@
 #include "objects/DustBuilder.h"
 #include "objects/Float.h"
 #include "objects/FollowParent.h"
+#include "objects/GravityButton.h"
 #include "objects/LimitPosition.h"
 #include "objects/Lightning.h"
 #include "objects/LightningRegion.h"
@@ -18,6 +19,7 @@
 #include "objects/MoveOnCircle.h"
 #include "objects/MoveOnLine.h"
 #include "objects/MoveOnPath.h"
+#include "objects/Portal.h"
 #include "objects/Rb2DFollowTarget.h"
 #include "objects/Spider.h"
 #include "objects/Spike.h"
@@ -42,6 +44,8 @@ void RegisterBlowerType(Registry& r) {
 void RegisterSharedObjectTypes(Registry& r) {
     RegisterBubbleType(r);
     RegisterBlowerType(r);
+    RegisterPortalType(r);
+    RegisterGravityButtonType(r);
     r.Add<MonoUtils>()
         .Field("starEffect", &MonoUtils::starEffect)
         .Field("portalEffect", &MonoUtils::portalEffect)

@@ -13,6 +13,10 @@ void CButton::SetActiveSprite(bool active) {
         const SpriteRef& s = active ? activeSprites.at(i) : inactiveSprites.at(i);
         images[i]->sprite = s;
     }
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const size_t k = images.size() + i;
+        renderers[i]->sprite = active ? activeSprites.at(k) : inactiveSprites.at(k);
+    }
 }
 
 void CButton::SetText(const std::string& text) {

@@ -1,6 +1,7 @@
 // `CButton`: the kit button of the menus. It switches a button between its open
 // and its locked look: the images' sprites, the label's colour and whether the
-// button takes presses. Level buttons of the selection screens use it.
+// button takes presses. Level buttons of the selection screens use it, and
+// buttons in the level itself (the gravity switch) with world sprites.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -22,6 +24,9 @@ public:
     std::vector<Ref<Image>> images;
     std::vector<SpriteRef> activeSprites;
     std::vector<SpriteRef> inactiveSprites;
+    /// World sprites that change the same way; `renderers[i]` takes the sprites at
+    /// `images.size() + i` of the two lists.
+    std::vector<Ref<SpriteRenderer>> renderers;
     Color activeTextColor = Color::White();
     Color inActiveTextColor{0.5f, 0.5f, 0.5f, 1};
     /// The control made interactable or not (may be absent).
@@ -31,7 +36,7 @@ public:
     bool isActive = true;
 
     /// Stores the look, sets the control's interactable state, the label colour and the
-    /// images' sprites. A sprite list shorter than `images` is bad data: std::out_of_range.
+    /// images' and renderers' sprites. A sprite list shorter than both is bad data: std::out_of_range.
     void SetActiveSprite(bool active);
     /// Sets the label's text, when there is a label.
     void SetText(const std::string& text);

@@ -15,6 +15,7 @@ void RegisterCButtonType(Registry& r) {
         .Field("images", &CButton::images)
         .Field("activeSprites", &CButton::activeSprites)
         .Field("inactiveSprites", &CButton::inactiveSprites)
+        .Field("renderers", &CButton::renderers)
         .Field("activeTextColor", &CButton::activeTextColor)
         .Field("inActiveTextColor", &CButton::inActiveTextColor)
         .Field("button", &CButton::button)

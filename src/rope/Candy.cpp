@@ -63,6 +63,11 @@ void Candy::Start() {
     StartRoutine(ScreenCheck());
 }
 
+void Candy::OnEnable() {
+    // Shown again after a portal: the screen check went with the deactivation.
+    if (started()) StartRoutine(ScreenCheck());
+}
+
 void Candy::OnDestroy() {
     if (RopeCutter* cutter = cutter_.get()) cutter->onCutRope.RemoveKey(this);
 }

@@ -63,6 +63,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

@@ -1,7 +1,8 @@
 // The checker's rules on a level's objects, on levels built from their files the
 // way the game builds them: stars too near a spike (its motion and the star's bob
-// counted), moving spikes without dust on their track, short floats; the fixture
-// levels of the objects pass.
+// counted), moving spikes without dust on their track, short floats, portals
+// letting the candy out too close or out of view, gravity switches starting
+// flipped or pressed twice while locked; the fixture levels of the objects pass.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -52,6 +53,19 @@ protected:
         return LintObjects(layout, ReadObjects(t.scene()));
     }
     test::TestApp t;
+};
+
+class ObjectLintSwitchTest : public ObjectLintTest {
+protected:
+    LevelObjectsInfo Build(const std::string& text) {
+        LevelLoad load = LevelFile::Parse(text, "test.json");
+        EXPECT_TRUE(load) << load.error;
+        if (!load) return {};
+        GameObject* level = t.scene().CreateForBuild("Level 1");
+        LevelBuilder::Build(t.scene(), *load.data, level->transform());
+        t.scene().Activate(level);
+        return ReadObjects(t.scene());
+    }
 };
 
 TEST_P(ObjectLintTest, NamesEachFault) {
@@ -108,6 +122,15 @@ const char* kOrbitSmallRing = R"([{"template": "SpikeOrbit", "name": "Orbit", "p
 const char* kWindmillSmallRing = R"([{"template": "SpikeSpinner", "name": "Windmill", "position": [0, -1],
     "overrides": {"Dust": {"CircleDustBuilder": {"radius": 0.4}}}}])";
 
+// A portal pair: A facing up at (-1.5, -1), B at (1.5, -1) facing down (spawn 0.6 out).
+constexpr const char* kPortals = R"([{"template": "PortalPair", "name": "Pair", "overrides": {
+    "A": {"transform": {"position": [-1.5, -1]}}, "B": {"transform": {"position": [1.5, -1], "rotation": 180}}}}])";
+constexpr const char* kPortalsCloseSpawn = R"([{"template": "PortalPair", "name": "Pair", "overrides": {
+    "A": {"transform": {"position": [-1.5, -1]}}, "B": {"transform": {"position": [1.5, -1], "rotation": 180}},
+    "B/Spawnpoint": {"transform": {"position": [0, 0.2]}}}}])";
+constexpr const char* kPortalsLowSpawn = R"([{"template": "PortalPair", "name": "Pair", "overrides": {
+    "A": {"transform": {"position": [-1.5, -1]}}, "B": {"transform": {"position": [1.5, -4.2], "rotation": 180}}}}])";
+
 INSTANTIATE_TEST_SUITE_P(
     Levels, ObjectLintTest,
     ::testing::Values(
@@ -154,13 +177,51 @@ INSTANTIATE_TEST_SUITE_P(
                  kFarStars, "tap target 'Level 1/Blower' is 0.60 units across"},
         LintCase{"BlowerClearOfTheRope", R"([{"template": "Blower", "position": [-0.96, 2.5]}])", kFarStars, ""},
         LintCase{"BlowerNextToTheRope", R"([{"template": "Blower", "position": [-0.8, 2.5]}])", kFarStars,
-                 "rope 'Level 1/Rope 1' runs within 0.35 of the tap area of blower 'Level 1/Blower' at (0.00, 2.50)"}),
+                 "rope 'Level 1/Rope 1' runs within 0.35 of the tap area of blower 'Level 1/Blower' at (0.00, 2.50)"},
+        LintCase{"PortalPair", kPortals, kFarStars, ""},
+        LintCase{"PortalSpawnTooClose", kPortalsCloseSpawn, kFarStars,
+                 "portal 'Pair/B' lets the candy out 0.20 from its centre (0.3 or more"},
+        LintCase{"PortalSpawnOutOfView", kPortalsLowSpawn, kFarStars,
+                 "portal 'Pair/B' lets the candy out at (1.50, -4.80), not wholly in view"},
+        LintCase{"SwitchStartsDown", R"([{"template": "GravitySwitch", "position": [-1.8, -2.6]}])", kFarStars, ""},
+        LintCase{"SwitchStartsFlipped", R"([{"template": "GravitySwitch", "name": "Switch", "position": [-1.8, -2.6],
+                 "overrides": {"": {"GravityButton": {"isNormal": false}}}}])",
+                 kFarStars, "gravity switch 'Level 1/Switch' starts flipped"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A script may press a locked switch (its CButton holds the button) once only; an open
+// switch as often as it likes. Taps elsewhere do not count.
+TEST_F(ObjectLintSwitchTest, ALockedSwitchIsPressedOnceAtMost) {
+    struct Case {
+        const char* templ;
+        const char* script;
+        bool finding;
+    } cases[] = {
+        {"GravitySwitchOnce", "coords world\nat 1 tap -1.8 -2.6\n", false},
+        {"GravitySwitchOnce", "coords world\nat 1 tap -1.8 -2.6\nat 2 tap -1.6 -2.5\n", true},
+        {"GravitySwitchOnce", "coords world\nat 1 tap -1.8 -2.6\nat 2 tap 1 1\n", false},
+        {"GravitySwitch", "coords world\nat 1 tap -1.8 -2.6\nat 2 tap -1.8 -2.6\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templ) + ": " + c.script);
+        std::string level = std::string(R"({"level": 1, "creature": [0, 2.8], "candy": [0, -0.8],
+            "ropes": [{"anchor": [0, 0.8]}], "stars": [[0, -1.9], [0, 0.15], [0, 1.8]],
+            "objects": [{"template": ")") + c.templ + R"(", "name": "Switch", "position": [-1.8, -2.6]}]})";
+        LevelObjectsInfo info = Build(level);
+        ASSERT_EQ(info.switches.size(), 1u);
+        auto findings = LintSwitchPresses(info, InputScript::Parse(c.script), "3-star script");
+        ASSERT_EQ(findings.size(), c.finding ? 1u : 0u);
+        if (c.finding)
+            EXPECT_NE(findings[0].find("presses gravity switch 'Level 1/Switch' 2 times"), std::string::npos)
+                << findings[0];
+        t.scene().Clear();
+    }
+}
 
 // The objects' own fixture levels pass these rules.
 TEST(ObjectLintFixtures, TheObjectFixturesPass) {
     for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower", "lightning", "spider",
-                             "spider_ring", "spike_orbit", "hook_line", "hook_circle"}) {
+                             "spider_ring", "spike_orbit", "hook_line", "hook_circle", "portal", "gravity"}) {
         SCOPED_TRACE(name);
         test::TestApp t;
         PlayerPrefs::OpenInMemory();

@@ -3,7 +3,8 @@
 // and lets the rim brush past, a gliding and a spinning spike kill only when
 // they are in the way, a float bounces the candy into the mouth, a lightning band
 // lets the candy through only while it is off, an orbiting spike only on its far
-// side; a rope's moving anchor carries the candy along its dusted track. One of them runs
+// side; a rope's moving anchor carries the candy along its dusted track; a portal
+// pair takes the drop over to the creature. One of them runs
 // in the headless program as well.
 #include <gtest/gtest.h>
 
@@ -95,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectCase{"OrbitFarSide", "spike_orbit", "", "", 2.5f, 0, true, "cut", "Orbit", 31},
                       ObjectCase{"HookOverTheCreature", "hook_line", "", "", 3.2f, 0.6f, true, "cut", "Track 1", 15},
                       ObjectCase{"HookTooEarly", "hook_line", "", "", 1.0f, -0.9f, false, "cut", "Track 1", 15},
-                      ObjectCase{"CirclingHook", "hook_circle", "", "", 1.0f, 0.5f, true, "cut", "Track 1", 25}),
+                      ObjectCase{"CirclingHook", "hook_circle", "", "", 1.0f, 0.5f, true, "cut", "Track 1", 25},
+                      ObjectCase{"PortalTakesTheDrop", "portal", "", "", 1.0f, -1.2f, true, "portal", "", 0},
+                      ObjectCase{"PortalMissed", "portal", "[-1.2, -1.2]", "[-0.3, -1.2]", 1.0f, -1.2f, false, "cut",
+                                 "", 0},
+                      // Out of the exit and past the creature: leaving the screen still loses.
+                      ObjectCase{"PortalExitFallsOut", "portal", "[1.4, -3.4]", "[-1.8, -3.4]", 1.0f, -1.2f, false,
+                                 "portal", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The headless program on the spike fixture: the candy breaks on the bar with the
