@@ -447,7 +447,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                         " from its centre (0.3 or more along the exit line)");
         if (std::fabs(p.spawn.x) > kViewHalfWidth - kCandyRadius + 1e-4f ||
             std::fabs(p.spawn.y) > kViewHalfHeight - kCandyRadius + 1e-4f)
-            f.push_back("portal '" + p.name + "' lets the candy out at " + Pt(p.spawn) + ", not wholly in view");
+            f.push_back("portal '" + p.name + "' lets the candy out at " + PointText(p.spawn) + ", not wholly in view");
     }
     // Gravity starts down in every level.
     for (const SwitchInfo& sw : objects.switches)
