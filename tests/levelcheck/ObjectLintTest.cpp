@@ -211,9 +211,10 @@ TEST_F(ObjectLintSwitchTest, ALockedSwitchIsPressedOnceAtMost) {
         ASSERT_EQ(info.switches.size(), 1u);
         auto findings = LintSwitchPresses(info, InputScript::Parse(c.script), "3-star script");
         ASSERT_EQ(findings.size(), c.finding ? 1u : 0u);
-        if (c.finding)
+        if (c.finding) {
             EXPECT_NE(findings[0].find("presses gravity switch 'Level 1/Switch' 2 times"), std::string::npos)
                 << findings[0];
+        }
         t.scene().Clear();
     }
 }

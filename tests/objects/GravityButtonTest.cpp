@@ -109,7 +109,10 @@ TEST_F(GravityButtonTest, TheCandyFallsUpIntoTheMouth) {
         PlayScriptUntil(script, 6.0f);
         EXPECT_EQ(Named("level_won").size(), flip ? 1u : 0u);
         EXPECT_EQ(Named("level_lost").size(), flip ? 0u : 1u);
-        if (flip) EXPECT_EQ(Named("level_won")[0]["stars"], 3);
+        if (flip) {
+            ASSERT_EQ(Named("level_won").size(), 1u);
+            EXPECT_EQ(Named("level_won")[0]["stars"], 3);
+        }
     }
 }
 
