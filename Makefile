@@ -28,6 +28,9 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 # Line tables are all the sanitizer reports need, and cost less to compile than full
 # debug information; TEST_DEBUG=-g gives the variables to a debugger.
 TEST_DEBUG ?= -g1
+# The libraries of the sanitizer build are optimised a little (the tests run faster);
+# TEST_LIB_OPT=-O0 with TEST_DEBUG=-g for stepping through them in a debugger.
+TEST_LIB_OPT ?= -O1
 
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := Scene Level InputScript Settings StoredValue
@@ -51,7 +54,7 @@ play: build
 test: deps
 	@t0=$$(date +%s.%N); \
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=$(TEST_DEBUG) \
-	  -DSNIP_SANITIZE=ON -DSNIP_TESTS=ON $(CMAKE_FLAGS) >/dev/null \
+	  -DSNIP_SANITIZE_LIB_OPT=$(TEST_LIB_OPT) -DSNIP_SANITIZE=ON -DSNIP_TESTS=ON $(CMAKE_FLAGS) >/dev/null \
 	  && ninja -C build-test -j $(JOBS); rc=$$?; \
 	t1=$$(date +%s.%N); \
 	if [ $$rc -eq 0 ]; then \
