@@ -126,15 +126,34 @@ InputScript MoveEnd(const InputScript& s, size_t index, bool end, Vec2 d) {
 
 // The human-paced replay: the first action after the reading time, and no two
 // actions closer than a person makes them; the level's own waits stay as written.
-// Returns the shifted script and the seconds a person needs beyond it.
-std::pair<InputScript, double> HumanPaced(const InputScript& s) {
+// A level with lightning bands is waited through whole cycles of them (a person
+// waits for the same phase again), so the shift is the smallest one past the
+// reading time that every band's period divides. Returns the shifted script and
+// the seconds a person needs beyond it.
+std::pair<InputScript, double> HumanPaced(const InputScript& s, const std::vector<float>& periods) {
     auto idx = ActionIndexes(s);
     if (idx.empty()) return {s, 0.0};
     double first = s.gestures()[idx[0]].start;
     double extra = 0;
     for (size_t k = 1; k < idx.size(); ++k)
         extra += std::max(0.0, kActionTime - (s.gestures()[idx[k]].start - s.gestures()[idx[k - 1]].start));
-    return {ShiftAll(s, std::max(0.0, kReadTime - first)), extra};
+    double shift = std::max(0.0, kReadTime - first);
+    if (shift > 0 && !periods.empty()) {
+        auto fits = [&](double t) {
+            for (float p : periods) {
+                double k = std::round(t / p);
+                if (p > 0 && std::fabs(t - k * p) > 1e-3) return false;
+            }
+            return true;
+        };
+        // Whole cycles of the first band, up to a minute.
+        for (double t = periods[0]; t <= 60; t += periods[0])
+            if (t >= shift && fits(t)) {
+                shift = t;
+                break;
+            }
+    }
+    return {ShiftAll(s, shift), extra};
 }
 
 std::string LabelOf(const LevelId& id) { return id.bonus ? "bonus" : Fmt("%03.0f", id.number); }
@@ -225,6 +244,9 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
     for (auto& f : Lint(*layout)) run.Fail(f);
     const LevelObjectsInfo objects = LevelSim::Objects(level.id);
     for (auto& f : LintObjects(*layout, objects)) run.Fail(f);
+    std::vector<float> bandPeriods;
+    for (const LightningInfo& l : objects.lightnings)
+        if (l.period > 0) bandPeriods.push_back(l.period);
 
     const double countdown = Countdown(level.id);
     const int idleFrames = int((countdown + 5) * 60);
@@ -288,7 +310,7 @@ LevelReport CheckLevel(const LevelEntry& level, const CheckConfig& config, const
     RunResult timed = run.Run(*script, Mode::Time, "3-star script, time mode", full);
     if (!timed.ThreeStarWin())
         run.Fail("the 3-star script does not win with 3 stars in time mode (" + std::to_string(timed.stars) + " stars)");
-    auto [human, extra] = HumanPaced(*script);
+    auto [human, extra] = HumanPaced(*script, bandPeriods);
     RunResult paced = run.Run(human, Mode::Time, "human-paced");
     if (!paced.won())
         run.Fail("the human-paced replay (first action at " + Secs(kReadTime) + ") does not win");

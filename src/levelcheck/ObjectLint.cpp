@@ -224,11 +224,12 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             info.spikes.push_back(std::move(s));
         }
         // A band that starts off has its lightning deactivated: read it through its region.
-        if (g->GetComponent<LightningRegion>() && g->transform()->childCount() > 0) {
+        if (auto* region = g->GetComponent<LightningRegion>(); region && g->transform()->childCount() > 0) {
             GameObject* bolt = g->transform()->GetChild(0)->gameObject();
             if (bolt->GetComponent<Lightning>()) {
                 LightningInfo l;
                 l.name = NameOf(*bolt);
+                l.period = 2 * region->activeTime;
                 for (Collider2D* c : bolt->GetComponents<Collider2D>()) l.shapes.push_back(WorldOutline(*c));
                 info.lightnings.push_back(std::move(l));
             }

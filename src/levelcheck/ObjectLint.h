@@ -61,6 +61,8 @@ struct MoverInfo {
 struct LightningInfo {
     std::string name;
     std::vector<Outline> shapes;
+    /// One on and one off phase of its region, seconds (0: not switched).
+    float period = 0;
 };
 
 /// A star that moves with the level: one on a `MoveOnLine` or `MoveOnPath` (the file's
