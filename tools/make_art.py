@@ -1034,6 +1034,39 @@ def make_gravity_switch():
         save(name, s)
 
 
+def make_slide():
+    # slide rail: a steel groove 3.9 units between its end stops, which stand a little beyond
+    # (sprite 4.3 units); the handle runs along its middle line
+    steel = "#8C9BAE"
+    length = 4.3 * PX
+    s = Svg(length, 0.3 * PX)
+    w, h = s.w, s.h
+    cy = h / 2
+    s.shadow(w / 2 + 5, cy + 8, w / 2 - 20, 12, 0.18)
+    s.rect(14, cy - 15, w - 28, 30, rx=15, fill=s.linear(0, cy - 15, 0, cy + 15, [(0, light(steel, 0.35)), (0.5, steel),
+                                                                               (1, dark(steel, 0.25))]),
+           **stroke(steel))
+    s.rect(28, cy - 4, w - 56, 8, rx=4, fill=dark(steel, 0.5))
+    s.rect(30, cy - 11, w - 60, 3.5, rx=1.75, fill=WHITE, opacity=0.35)
+    for x in (22, w - 22):  # the end stops
+        s.circle(x, cy, 24, fill=s.ball(x, cy, 24, BLUE), **stroke(BLUE))
+        s.highlight(x - 7, cy - 9, 8, 4, -40, 0.55)
+    save("slide_rail", s)
+    # slide handle: a round blue grip with arrows pointing along the rail; the rope's anchor pin
+    # sits on its middle
+    s = Svg(0.62 * PX, 0.62 * PX)
+    c, r = s.w / 2, 0.26 * PX
+    s.shadow(c + 5, c + 7, r + 4, r + 4, 0.25)
+    s.circle(c, c, r, fill=s.ball(c, c, r, SKY), **stroke(BLUE))
+    s.circle(c, c, r - 13, fill="none", stroke=light(SKY, 0.45), stroke_width=4, opacity=0.8)
+    for k in (-1, 1):  # arrows along the rail
+        tip, base = c + k * (r - 6), c + k * (r - 20)
+        s.path("M%s %s L%s %s L%s %s Z" % (f(tip), f(c), f(base), f(c - 10), f(base), f(c + 10)),
+               fill=WHITE, stroke=outline(BLUE), stroke_width=3, stroke_linejoin="round", opacity=0.95)
+    s.highlight(c - r * 0.4, c - r * 0.5, r * 0.3, r * 0.16, -40, 0.6)
+    save("slide_handle", s)
+
+
 # ---------------------------------------------------------------- backgrounds
 
 BG_W, BG_H = 5.625 * PX, 10 * PX
@@ -1338,6 +1371,7 @@ def main():
     make_helpers()
     make_portal()
     make_gravity_switch()
+    make_slide()
     make_backgrounds()
     make_interface()
     # sprites not made here (added by hand to the table) are kept

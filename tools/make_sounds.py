@@ -353,6 +353,14 @@ def fx_gravity_flip():
     return x
 
 
+def fx_slide():
+    # a slide handle taken: a soft click, then a short low hiss of the grip along the rail
+    x = buf(0.3)
+    add_tone(x, 0.0, 0.06, 880, 0.3, ((1, 1.0), (2.4, 0.3)), attack=0.001, decay=40)
+    Noise(31).burst(x, 0.02, 0.26, 0.6, 900, 2600, q=1.4, shape=lambda t: math.sin(math.pi * t) ** 1.6)
+    return x
+
+
 # ---------------------------------------------------------------- music
 
 CHORDS = {  # root note and chord tones (semitones over the root)
@@ -503,6 +511,7 @@ EFFECTS = {
     "zap": fx_zap,
     "spider": fx_spider,
     "portal": fx_portal, "gravity_flip": fx_gravity_flip,
+    "slide": fx_slide,
 }
 MUSIC = {"music_home": mus_home, "music_main1": mus_main1, "music_main2": mus_main2}
 

@@ -177,8 +177,10 @@ std::string Format(const Context& c, const Plan& p) {
         if (g.kind == Gesture::Kind::Swipe)
             std::snprintf(b, sizeof b, "at %.3f swipe %.2f %.2f to %.2f %.2f over %.3f\n", g.start, g.from.x, g.from.y,
                           g.to.x, g.to.y, g.duration);
-        else
+        else if (g.kind == Gesture::Kind::Tap)
             std::snprintf(b, sizeof b, "at %.3f tap %.2f %.2f\n", g.start, g.from.x, g.from.y);
+        else
+            continue;  // the solver plans swipes and taps only
         o << b;
     }
     return o.str();

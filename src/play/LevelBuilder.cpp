@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kAnchorTemplate = "RopeAnchor";
 constexpr const char* kCandyTemplate = "Candy";
+constexpr const char* kRailTemplate = "SlideRail";
+constexpr const char* kHandleTemplate = "SlideHandle";
 constexpr const char* kCreatureTemplate = "Creature";
 constexpr const char* kStarTemplate = "Star";
 constexpr const char* kRubyTemplate = "Ruby";
@@ -215,12 +217,29 @@ void MovingAnchor(size_t index, const LevelRope& rope, Json& anchor, Json& out) 
 Json LevelBuilder::Objects(const LevelData& lv, float linkLength) {
     Json anchors = Json::array(), movers = Json::array(), rings = Json::array(), holders = Json::array(),
          joints = Json::array();
+    // A rail's handle is the anchor body of the rope that names the rail.
+    for (size_t i = 0; i < lv.rails.size(); ++i) {
+        const LevelRail& rail = lv.rails[i];
+        Json handle = {{"template", kHandleTemplate},
+                       {"name", "Handle"},
+                       {"id", "rail" + std::to_string(i + 1)},
+                       {"transform", {{"position", Pair(rail.handle, 0)}}}};
+        anchors.push_back({{"template", kRailTemplate},
+                           {"name", "Rail " + std::to_string(i + 1)},
+                           {"transform", {{"position", Pair(rail.position.x, rail.position.y)}, {"rotation", rail.rotation}}},
+                           {"children", Json::array({std::move(handle)})}});
+    }
     for (size_t i = 0; i < lv.ropes.size(); ++i) {
-        std::string id = "anchor" + std::to_string(i + 1);
-        Json anchor = Placed(kAnchorTemplate, "Anchor " + std::to_string(i + 1), lv.ropes[i].anchor);
-        anchor["id"] = id;
-        if (lv.ropes[i].move.kind != LevelAnchorMotion::Kind::None) MovingAnchor(i, lv.ropes[i], anchor, movers);
-        anchors.push_back(std::move(anchor));
+        std::string id;
+        if (lv.ropes[i].rail > 0) {
+            id = "rail" + std::to_string(lv.ropes[i].rail);
+        } else {
+            id = "anchor" + std::to_string(i + 1);
+            Json anchor = Placed(kAnchorTemplate, "Anchor " + std::to_string(i + 1), lv.ropes[i].anchor);
+            anchor["id"] = id;
+            if (lv.ropes[i].move.kind != LevelAnchorMotion::Kind::None) MovingAnchor(i, lv.ropes[i], anchor, movers);
+            anchors.push_back(std::move(anchor));
+        }
         BuildRope(lv, i, id, linkLength, holders, joints);
     }
     for (size_t i = 0; i < lv.suspensions.size(); ++i) rings.push_back(Suspension(i, lv.suspensions[i]));

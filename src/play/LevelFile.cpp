@@ -30,10 +30,11 @@ std::optional<int> NumberInName(const std::string& file) {
     return std::stoi(base.substr(0, 3));
 }
 
-const std::set<std::string> kLevelKeys = {"level", "name",  "creature", "candy",   "ropes",
+const std::set<std::string> kLevelKeys = {"level", "name",  "creature", "candy",   "ropes",  "rails",
                                           "suspensions", "stars", "rubies",   "objects", "comment"};
-const std::set<std::string> kRopeKeys = {"anchor", "ropeLength", "spider", "move"};
+const std::set<std::string> kRopeKeys = {"anchor", "rail", "ropeLength", "spider", "move"};
 const std::set<std::string> kMoveKeys = {"line", "circle", "speed"};
+const std::set<std::string> kRailKeys = {"position", "rotation", "handle"};
 const std::set<std::string> kSuspensionKeys = {"position", "radius", "ropeLength", "spider"};
 const std::set<std::string> kSpiderKeys = {"speed"};
 
@@ -242,6 +243,30 @@ public:
         lv.creature = PointAt(doc, "creature");
         lv.candy = PointAt(doc, "candy");
 
+        const Json& rails = List(doc, "rails", "a list of slide rails");
+        {
+            auto s = ctx.At("rails");
+            for (size_t i = 0; i < rails.size(); ++i) {
+                auto si = ctx.At(i);
+                const Json& r = rails[i];
+                if (!r.is_object()) ctx.Fail("a slide rail {\"position\": [x, y]}", r);
+                OnlyKeys(r, kRailKeys, "a slide rail");
+                LevelRail rail;
+                rail.position = PointAt(r, "position");
+                for (const char* key : {"rotation", "handle"}) {
+                    if (!r.contains(key)) continue;
+                    auto sk = ctx.At(key);
+                    const Json& v = r[key];
+                    bool isRotation = key[0] == 'r';
+                    double d = v.is_number() ? v.get<double>() : NAN;
+                    if (!std::isfinite(d) || (!isRotation && std::fabs(d) > LevelFile::kRailTravel))
+                        ctx.Fail(isRotation ? "degrees (a number)" : "a place on the track, -1.95 to 1.95", v);
+                    (isRotation ? rail.rotation : rail.handle) = d;
+                }
+                lv.rails.push_back(rail);
+            }
+        }
+        std::vector<bool> railTaken(lv.rails.size(), false);
         const Json& ropes = List(doc, "ropes", "a list of ropes");
         {
             auto s = ctx.At("ropes");
@@ -251,7 +276,27 @@ public:
                 if (!r.is_object()) ctx.Fail("a rope {\"anchor\": [x, y]}", r);
                 OnlyKeys(r, kRopeKeys, "a rope");
                 LevelRope rope;
-                rope.anchor = PointAt(r, "anchor");
+                if (r.contains("rail")) {
+                    auto sr = ctx.At("rail");
+                    const Json& v = r["rail"];
+                    if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > static_cast<int>(lv.rails.size()))
+                        ctx.Fail("the number of a rail of \"rails\" (1 to " + std::to_string(lv.rails.size()) + ")", v);
+                    rope.rail = v.get<int>();
+                    // Every rope has its own anchor body: a cut rope on a shared one would
+                    // go on holding the candy like an invisible rope.
+                    if (railTaken[static_cast<size_t>(rope.rail - 1)])
+                        ctx.FailMessage("rail " + std::to_string(rope.rail) + " already holds a rope");
+                    railTaken[static_cast<size_t>(rope.rail - 1)] = true;
+                    if (r.contains("anchor")) {
+                        auto sa = ctx.At("anchor");
+                        ctx.FailMessage("a rope on a rail has the rail's handle as its anchor: give no \"anchor\"");
+                    }
+                    const LevelRail& rail = lv.rails[static_cast<size_t>(rope.rail - 1)];
+                    double a = rail.rotation * M_PI / 180.0;
+                    rope.anchor = {rail.position.x + rail.handle * std::cos(a), rail.position.y + rail.handle * std::sin(a)};
+                } else {
+                    rope.anchor = PointAt(r, "anchor");
+                }
                 if (r.contains("ropeLength")) {
                     auto sl = ctx.At("ropeLength");
                     const Json& v = r["ropeLength"];
@@ -260,6 +305,10 @@ public:
                     rope.ropeLength = v.get<double>();
                 }
                 rope.spider = Spider(r);
+                if (r.contains("move") && rope.rail > 0) {
+                    auto sm = ctx.At("move");
+                    ctx.FailMessage("a rope on a rail moves with its handle: give no \"move\"");
+                }
                 if (r.contains("move")) rope.move = Motion(r["move"], rope.anchor);
                 lv.ropes.push_back(rope);
             }

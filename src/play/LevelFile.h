@@ -41,12 +41,27 @@ struct LevelAnchorMotion {
 
 /// A rope from its own anchor body to the candy.
 struct LevelRope {
+    /// The anchor's world position (for a rope on a rail: where its handle starts).
     LevelPoint anchor;
+    /// 1-based index into `LevelData::rails` when the rope hangs from that rail's handle
+    /// (the handle is then its anchor body); 0: its own fixed anchor.
+    int rail = 0;
     /// World units; longer than the gap makes a slack rope (0: taut).
     double ropeLength = 0;
     /// The spider that climbs it, if any.
     std::optional<LevelSpider> spider;
     LevelAnchorMotion move;
+};
+
+/// A slide rail: a straight track with a handle that the player drags along it.
+struct LevelRail {
+    /// The rail's middle, world units.
+    LevelPoint position;
+    /// Degrees, counter-clockwise; the track runs along the rail's x axis.
+    double rotation = 0;
+    /// Where the handle starts, along the track from the middle (at most the slide's
+    /// travel either way).
+    double handle = 0;
 };
 
 /// A ring that hangs the candy on a new rope the first time it enters.
@@ -84,6 +99,7 @@ struct LevelData {
     std::string name;
     LevelPoint creature;
     LevelPoint candy;
+    std::vector<LevelRail> rails;
     std::vector<LevelRope> ropes;
     std::vector<LevelSuspension> suspensions;
     /// At most three (the display has three icons).
@@ -105,6 +121,8 @@ struct LevelLoad {
 class LevelFile {
 public:
     static constexpr int kMaxStars = 3;
+    /// How far a rail's handle travels either way from the middle (the slide's `sliderLength`).
+    static constexpr double kRailTravel = 1.95;
 
     /// The folder of the level files: set by SetFolder, else `levels` beside the
     /// template folder of the content (data/templates -> data/levels).

@@ -1,7 +1,9 @@
 #include "rope/RopeTypes.h"
 
 #include "engine/data/Registry.h"
+#include "rope/Drag.h"
 #include "rope/RopeCutter.h"
+#include "rope/Slide.h"
 #include "rope/UseLineRenderer.h"
 
 namespace snip {
@@ -24,6 +26,8 @@ void RegisterUseLineRendererType(Registry& r) {
 void RegisterRopeTypes(Registry& r) {
     RegisterUseLineRendererType(r);
     RegisterRopeCutterType(r);
+    RegisterSlideType(r);
+    RegisterDragType(r);
 }
 
 }  // namespace snip

@@ -60,6 +60,17 @@ Vec2 ToScreen(const Gesture& g, Vec2 p) {
     return cam->WorldToScreenPoint(Vec3(p));
 }
 
+// Where a drag's pointer is `t` seconds after it went down.
+Vec2 DragPoint(const Gesture& g, double t) {
+    Vec2 at = g.from;
+    for (const Gesture::Leg& leg : g.legs) {
+        if (t < leg.duration) return Vec2::Lerp(at, leg.to, static_cast<float>(std::max(0.0, t) / leg.duration));
+        t -= leg.duration;
+        at = leg.to;
+    }
+    return at;
+}
+
 }  // namespace
 
 void InputScript::Add(Gesture g) {
@@ -131,7 +142,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         } else {
             Bad(file, lineNo, "a line starts with \"at SECONDS\", \"frame N\" or \"coords\"");
         }
-        if (w.size() < 3) Bad(file, lineNo, "a gesture is missing (swipe, tap, hold, key)");
+        if (w.size() < 3) Bad(file, lineNo, "a gesture is missing (swipe, tap, hold, key, drag)");
         const std::string& kind = w[2];
         size_t expectWords = 0;
         if (kind == "swipe") {
@@ -142,6 +153,25 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
             word(8, "over");
             g.duration = duration(9, "swipe");
             expectWords = 10;
+        } else if (kind == "drag") {
+            // Like a swipe, but through any number of points, each reached in its own time:
+            // a slide handle pulled one way and then back.
+            g.kind = Gesture::Kind::Drag;
+            g.from = {coord(3), coord(4)};
+            size_t i = 5;
+            do {
+                word(i, "to");
+                Gesture::Leg leg;
+                leg.to = {coord(i + 1), coord(i + 2)};
+                word(i + 3, "over");
+                leg.duration = duration(i + 4, "drag stretch");
+                g.duration += leg.duration;
+                g.legs.push_back(leg);
+                i += 5;
+            } while (i < w.size());
+            if (g.duration > kMaxSeconds) Bad(file, lineNo, "a drag lasts at most 86400 seconds");
+            g.to = g.legs.back().to;
+            expectWords = i;
         } else if (kind == "tap") {
             g.kind = Gesture::Kind::Tap;
             g.from = g.to = {coord(3), coord(4)};
@@ -162,7 +192,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
                                   "delete, the arrows left right up down, letters, digits, f1 to f12)");
             expectWords = 4;
         } else {
-            Bad(file, lineNo, "unknown gesture \"" + kind + "\" (swipe, tap, hold, key)");
+            Bad(file, lineNo, "unknown gesture \"" + kind + "\" (swipe, tap, hold, key, drag)");
         }
         if (w.size() != expectWords) Bad(file, lineNo, "unexpected words after the gesture");
         s.Add(std::move(g));
@@ -205,6 +235,8 @@ void InputScript::Apply(InputState& in, int frame, float frameTime) const {
         if (g.kind == Gesture::Kind::Swipe) {
             double u = frame == last ? 1.0 : std::clamp((t - g.start) / g.duration, 0.0, 1.0);
             p = Vec2::Lerp(g.from, g.to, static_cast<float>(u));
+        } else if (g.kind == Gesture::Kind::Drag) {
+            p = frame == last ? g.to : DragPoint(g, t - g.start);
         }
         in.mousePosition = ToScreen(g, p);
         if (frame == first) {
@@ -236,6 +268,10 @@ std::string InputScript::ToText() const {
             case Gesture::Kind::Tap: o << "tap " << g.from.x << " " << g.from.y; break;
             case Gesture::Kind::Hold: o << "hold " << g.from.x << " " << g.from.y << " for " << g.duration; break;
             case Gesture::Kind::Key: o << "key " << g.key; break;
+            case Gesture::Kind::Drag:
+                o << "drag " << g.from.x << " " << g.from.y;
+                for (const Gesture::Leg& leg : g.legs) o << " to " << leg.to.x << " " << leg.to.y << " over " << leg.duration;
+                break;
         }
         o << "\n";
     }

@@ -4,6 +4,7 @@
 //   # comment
 //   coords world                      (or: coords screen — pixels, y down)
 //   at 1.0 swipe -2 1 to 2 1 over 0.25
+//   at 3.0 drag 0 2 to 1.5 2 over 0.4 to 0.5 2 over 0.3
 //   at 2.0 tap 0 -3
 //   frame 200 hold 0 -3 for 1.5
 //   at 4.0 key escape
@@ -17,11 +18,17 @@
 namespace snip {
 
 struct Gesture {
-    enum class Kind { Swipe, Tap, Hold, Key };
+    enum class Kind { Swipe, Tap, Hold, Key, Drag };
+    /// One stretch of a drag: the pointer moves in a straight line to `to` in `duration` seconds.
+    struct Leg {
+        Vec2 to;
+        double duration = 0;
+    };
     Kind kind = Kind::Tap;
     double start = 0;      // seconds from the start of the run
-    double duration = 0;   // swipe and hold
-    Vec2 from, to;         // swipe: from -> to; tap and hold: from
+    double duration = 0;   // swipe, hold and drag (the drag's legs together)
+    Vec2 from, to;         // swipe: from -> to; tap and hold: from; drag: from -> ... -> to
+    std::vector<Leg> legs; // drag: its stretches in order (the last one ends at `to`)
     bool screen = false;   // coordinates are screen pixels (else world units)
     std::string key;       // key
     int line = 0;          // in the script, for messages
