@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Physics2D.h"
 #include "objects/Blower.h"
 #include "objects/Bubble.h"
@@ -26,6 +28,7 @@
 #include "objects/UIEvent.h"
 #include "play/CButton.h"
 #include "play/Star.h"
+#include "rope/Slide.h"
 
 namespace snip::check {
 namespace {
@@ -284,6 +287,17 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
                 info.movers.push_back(std::move(m));
             }
         }
+        if (auto* slide = g->GetComponent<Slide>()) {
+            SlideInfo si;
+            si.name = NameOf(*g);
+            Transform* rail = g->transform()->parent();
+            auto end = [&](float x) { return rail ? rail->TransformPoint(Vec2{x, 0}) : Vec2{x, 0}; };
+            si.a = end(-slide->sliderLength);
+            si.b = end(slide->sliderLength);
+            si.handle = g->instanceId();
+            info.slides.push_back(si);
+            info.taps.push_back(TapOf(*g, NameOf(*g), false));
+        }
         if (g->GetComponent<Bubble>())
             info.taps.push_back(TapOf(*g, NameOf(*g), false));
         else if (g->GetComponent<Blower>())
@@ -295,6 +309,11 @@ LevelObjectsInfo ReadObjects(Scene& scene) {
             RopeInfo rope;
             rope.name = NameOf(*g);
             for (Transform* link : g->transform()->children()) rope.links.push_back(link->position().xy());
+            // The first link's hinge that holds something other than a link holds the anchor.
+            if (g->transform()->childCount() > 0)
+                for (HingeJoint2D* h : g->transform()->GetChild(0)->gameObject()->GetComponents<HingeJoint2D>())
+                    if (Rigidbody2D* body = h->connectedBody.get(); body && !body->CompareTag("Rope2D"))
+                        rope.anchor = body->gameObject()->instanceId();
             info.ropes.push_back(std::move(rope));
         }
         if (auto* portal = g->GetComponent<Portal>()) {
@@ -471,6 +490,18 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
             }
         }
     }
+    for (const SlideInfo& slide : objects.slides)
+        for (const RopeInfo& rope : objects.ropes) {
+            if (rope.anchor == slide.handle) continue;  // its own rope hangs from the handle
+            float nearest = 1e9f;
+            Vec2 at{};
+            for (Vec2 p : Samples(rope.links, 0.05f))
+                if (float d = SegmentDistance(p, slide.a, slide.b); d < nearest) nearest = d, at = p;
+            if (nearest < kRopeSlideClearance - 1e-4f)
+                f.push_back("rope '" + rope.name + "' runs within " + Num(nearest) + " of the path of slide handle '" +
+                            slide.name + "' at " + Pt(at) +
+                            " (keep 0.6: on a touch screen the cutter follows the finger on the handle)");
+        }
     return f;
 }
 

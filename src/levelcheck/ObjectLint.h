@@ -116,6 +116,15 @@ struct SwitchInfo {
 struct RopeInfo {
     std::string name;
     std::vector<Vec2> links;
+    /// The instance id of its anchor body's object (0: none found).
+    int anchor = 0;
+};
+
+/// A slide handle and the stretch of its rail that it can travel.
+struct SlideInfo {
+    std::string name;
+    Vec2 a, b;       // the ends of the handle's path, world units
+    int handle = 0;  // the instance id of the handle's object (the anchor of its own rope)
 };
 
 struct LevelObjectsInfo {
@@ -129,6 +138,7 @@ struct LevelObjectsInfo {
     std::vector<RopeInfo> ropes;
     std::vector<PortalInfo> portals;
     std::vector<SwitchInfo> switches;
+    std::vector<SlideInfo> slides;
 };
 
 /// Stars keep this far from a spike (world units), over their bob of kStarBob up and down.
@@ -153,6 +163,9 @@ inline constexpr float kMinSpawnDistance = 0.3f;
 inline constexpr float kViewHalfWidth = 2.8f;
 inline constexpr float kViewHalfHeight = 5.0f;
 inline constexpr float kCandyRadius = 0.3f;
+/// No rope other than the handle's own comes this close to a slide handle's path: on a
+/// touch screen the cutter follows the finger while it drags the handle.
+inline constexpr float kRopeSlideClearance = 0.6f;
 
 /// Reads the spikes, dust builders, floats, tap targets and ropes of whatever level is built in `scene`.
 LevelObjectsInfo ReadObjects(Scene& scene);

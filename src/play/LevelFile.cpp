@@ -277,16 +277,18 @@ public:
                 OnlyKeys(r, kRopeKeys, "a rope");
                 LevelRope rope;
                 if (r.contains("rail")) {
-                    auto sr = ctx.At("rail");
-                    const Json& v = r["rail"];
-                    if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > static_cast<int>(lv.rails.size()))
-                        ctx.Fail("the number of a rail of \"rails\" (1 to " + std::to_string(lv.rails.size()) + ")", v);
-                    rope.rail = v.get<int>();
-                    // Every rope has its own anchor body: a cut rope on a shared one would
-                    // go on holding the candy like an invisible rope.
-                    if (railTaken[static_cast<size_t>(rope.rail - 1)])
-                        ctx.FailMessage("rail " + std::to_string(rope.rail) + " already holds a rope");
-                    railTaken[static_cast<size_t>(rope.rail - 1)] = true;
+                    {
+                        auto sr = ctx.At("rail");
+                        const Json& v = r["rail"];
+                        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > static_cast<int>(lv.rails.size()))
+                            ctx.Fail("the number of a rail of \"rails\" (1 to " + std::to_string(lv.rails.size()) + ")", v);
+                        rope.rail = v.get<int>();
+                        // Every rope has its own anchor body: a cut rope on a shared one would
+                        // go on holding the candy like an invisible rope.
+                        if (railTaken[static_cast<size_t>(rope.rail - 1)])
+                            ctx.FailMessage("rail " + std::to_string(rope.rail) + " already holds a rope");
+                        railTaken[static_cast<size_t>(rope.rail - 1)] = true;
+                    }
                     if (r.contains("anchor")) {
                         auto sa = ctx.At("anchor");
                         ctx.FailMessage("a rope on a rail has the rail's handle as its anchor: give no \"anchor\"");

@@ -21,6 +21,7 @@ void Slide::Awake() {
 void Slide::Start() { lastX = transform()->localPosition().x; }
 
 Rigidbody2D* Slide::Body() {
+    if (!rb) rb = GetComponent<Rigidbody2D>();
     Rigidbody2D* body = rb.get();
     if (!body) throw NullReferenceError("Slide: no body to move (rb)");
     return body;

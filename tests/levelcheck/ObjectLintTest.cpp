@@ -219,10 +219,39 @@ TEST_F(ObjectLintSwitchTest, ALockedSwitchIsPressedOnceAtMost) {
     }
 }
 
+// A rail's handle travels 1.95 either way; rope 1 hangs at x = 0 from y 3.6, rope 2 from
+// the handle, which is left out (it hangs from the handle).
+TEST_F(ObjectLintTest, RopesKeepClearOfASlideHandlesPath) {
+    struct RailCase {
+        const char* rail;
+        const char* finding;
+    } cases[] = {
+        {R"({"position": [-1.0, 4.25], "handle": -0.8})", ""},
+        {R"({"position": [-1.0, 4.1], "handle": -0.8})",
+         "rope 'Level 1/Rope 1' runs within 0.50 of the path of slide handle 'Rail 1/Handle' at (0.00, 3.60)"},
+        // Upright beside the rope: its travel reaches down to y 1.05.
+        {R"({"position": [0.45, 2.5], "rotation": 90, "handle": 1.0})", "within 0.45 of the path of slide handle"},
+    };
+    for (const RailCase& c : cases) {
+        SCOPED_TRACE(c.rail);
+        t.scene().Clear();
+        auto findings = Findings(std::string(R"({"level": 1, "creature": [0, -3.4], "candy": [0, 1.4],
+            "ropes": [{"anchor": [0, 3.6]}, {"rail": 1}], "rails": [)") + c.rail +
+                                 R"(], "stars": [[2, 4], [-2, 4], [2, -2]]})");
+        if (!*c.finding) {
+            EXPECT_TRUE(findings.empty()) << findings.front();
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << (findings.empty() ? "none" : findings.front() + " ...");
+        EXPECT_NE(findings[0].find(c.finding), std::string::npos) << findings[0];
+    }
+}
+
 // The objects' own fixture levels pass these rules.
 TEST(ObjectLintFixtures, TheObjectFixturesPass) {
     for (const char* name : {"spikes", "spike_line", "spinner", "float", "bubble", "blower", "lightning", "spider",
-                             "spider_ring", "spike_orbit", "hook_line", "hook_circle", "portal", "gravity"}) {
+                             "spider_ring", "spike_orbit", "hook_line", "hook_circle", "portal", "gravity",
+                             "slide"}) {
         SCOPED_TRACE(name);
         test::TestApp t;
         PlayerPrefs::OpenInMemory();

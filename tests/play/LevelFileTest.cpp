@@ -18,6 +18,9 @@
 #include "play/LevelFixture.h"
 #include "play/LevelSlot.h"
 #include "play/Star.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "rope/Slide.h"
 
 namespace snip {
 namespace {
@@ -109,6 +112,14 @@ TEST(LevelFile, ABrokenFileGivesOneLineNamingFileAndPath) {
         {Level3(R"({"objects": [{"template": "Star", "scale": "big"}]})"),
          f + "/objects/0/scale: expected a scale (a number or [sx, sy]), got \"big\""},
         {Level3(R"({"objects": [{"template": 7}]})"), f + "/objects/0/template: expected a template name, got 7"},
+        {Level3(R"({"rails": [{"position": [0, 3], "handle": 2.5}]})"),
+         f + "/rails/0/handle: expected a place on the track, -1.95 to 1.95, got 2.5"},
+        {Level3(R"({"rails": [{"position": [0, 3], "speed": 2}]})"), f + "/rails/0/speed: unknown key \"speed\""},
+        {Level3(R"({"ropes": [{"rail": 1}]})"), f + "/ropes/0/rail: expected the number of a rail of \"rails\" (1 to 0)"},
+        {Level3(R"({"rails": [{"position": [0, 3]}], "ropes": [{"rail": 1}, {"rail": 1}]})"),
+         f + "/ropes/1/rail: rail 1 already holds a rope"},
+        {Level3(R"({"rails": [{"position": [0, 3]}], "ropes": [{"rail": 1, "anchor": [0, 3]}]})"),
+         f + "/ropes/0/anchor: a rope on a rail has the rail's handle as its anchor"},
         {"[1, 2]", f + "/: expected one level object"},
         {"{\"level\": 3,\n \"name\": }", f + "/: malformed JSON at line 2, column 10"},
     };
@@ -229,6 +240,39 @@ TEST_F(LevelBuildTest, PlacesTemplatesWithOverridesUnderLevelObjects) {
     level->SetActive(true);
     EXPECT_TRUE(riding->gameObject()->activeInHierarchy());
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
+}
+
+TEST_F(LevelBuildTest, ARopeOnARailHangsFromTheRailsHandle) {
+    GameObject* level = nullptr;
+    std::string error = BuildText(Level3(R"({"rails": [{"position": [0.5, 3.5], "rotation": 90, "handle": -0.5}],
+                                            "ropes": [{"rail": 1}, {"anchor": [1.6, 3.6]}]})"),
+                                  level);
+    ASSERT_EQ(error, "");
+    t.scene().Activate(level);
+    level->SetActive(true);
+    Transform* handle = level->transform()->Find("Rail 1/Handle");
+    ASSERT_TRUE(handle);
+    // Half a unit down the upright rail.
+    EXPECT_NEAR(handle->position().x, 0.5f, 1e-4);
+    EXPECT_NEAR(handle->position().y, 3.0f, 1e-4);
+    ASSERT_TRUE(handle->GetComponent<Slide>());
+    EXPECT_EQ(handle->GetComponent<Slide>()->rb.get(), handle->GetComponent<Rigidbody2D>());
+    EXPECT_TRUE(handle->GetComponent<Rigidbody2D>()->isKinematic());
+    EXPECT_FALSE(level->transform()->Find("Anchor 1")) << "the handle is rope 1's anchor";
+    EXPECT_TRUE(level->transform()->Find("Anchor 2"));
+    // The rope's suspension and the candy's joint hold the handle's body.
+    Transform* first = level->transform()->Find("Rope 1/chain 1");
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->position().x, 0.5f, 1e-4);
+    EXPECT_NEAR(first->position().y, 3.0f, 1e-4);
+    bool hinged = false;
+    for (auto* h : first->gameObject()->GetComponents<HingeJoint2D>())
+        hinged |= h->connectedBody.get() == handle->GetComponent<Rigidbody2D>();
+    EXPECT_TRUE(hinged);
+    bool jointed = false;
+    for (auto* d : level->transform()->Find("Candy")->gameObject()->GetComponents<DistanceJoint2D>())
+        jointed |= d->connectedBody.get() == handle->GetComponent<Rigidbody2D>();
+    EXPECT_TRUE(jointed);
 }
 
 TEST_F(LevelBuildTest, BuildErrorsNameTheLevelFileAndLeaveNothing) {

@@ -40,6 +40,35 @@ TEST(InputScriptTest, SwipeTapAndKeyFrameByFrame) {
     EXPECT_EQ(InputScript::Parse(s.ToText()).gestures().size(), 3u) << s.ToText();
 }
 
+TEST(InputScriptTest, ADragGoesThroughItsPointsEachInItsOwnTime) {
+    // Frame 1 starts at 0 s: right 300 px in 0.1 s (6 frames), back 150 in 0.05 s (3), then up.
+    auto s = InputScript::Parse("coords screen\nat 0 drag 100 200 to 400 200 over 0.1 to 250 500 over 0.05\n");
+    ASSERT_EQ(s.gestures().size(), 1u);
+    EXPECT_NEAR(s.gestures()[0].duration, 0.15, 1e-9);
+    struct Expect {
+        int frame;
+        bool down, held, up;
+        float x, y;
+    };
+    const Expect table[] = {{1, true, true, false, 100, 200},  {4, false, true, false, 250, 200},
+                            {7, false, true, false, 400, 200}, {8, false, true, false, 350, 300},
+                            {10, false, false, true, 250, 500}, {11, false, false, false, 0, 0}};
+    for (auto& e : table) {
+        InputState in;
+        s.Apply(in, e.frame);
+        EXPECT_EQ(in.mouseDown[0], e.down) << "frame " << e.frame;
+        EXPECT_EQ(in.mouseHeld[0], e.held) << "frame " << e.frame;
+        EXPECT_EQ(in.mouseUp[0], e.up) << "frame " << e.frame;
+        if (e.down || e.held || e.up) {
+            EXPECT_NEAR(in.mousePosition.x, e.x, 1e-3) << "frame " << e.frame;
+            EXPECT_NEAR(in.mousePosition.y, e.y, 1e-3) << "frame " << e.frame;
+        }
+    }
+    auto again = InputScript::Parse(s.ToText());
+    ASSERT_EQ(again.gestures().size(), 1u) << s.ToText();
+    EXPECT_EQ(again.gestures()[0].legs.size(), 2u) << s.ToText();
+}
+
 TEST(InputScriptTest, WorldPointsMapThroughTheDesignScreen) {
     Camera::SetScreen({0, 0, 1080, 1920}, 1080, 1920);
     auto s = InputScript::Parse("at 0 tap 0 5\n");  // no camera: a size-5 view centred on the origin
@@ -73,6 +102,9 @@ TEST(InputScriptTest, BadLinesNameFileAndLineAndWhatWasExpected) {
         {"frame 1e12 tap 1 2", "whole number"},
         {"at 1 key escap", "unknown key"},
         {"at 1 key f13", "unknown key"},
+        {"at 1 drag 0 0", "expected \"to\""},
+        {"at 1 drag 0 0 to 1 1 over 0.5 to 2 2", "expected \"over\""},
+        {"at 1 drag 0 0 to 1 1 over 0", "more than 0"},
     };
     for (auto [line, expected] : bad) {
         try {
