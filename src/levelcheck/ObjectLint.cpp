@@ -499,7 +499,7 @@ std::vector<std::string> LintObjects(const LevelLayout& lv, const LevelObjectsIn
                 if (float d = SegmentDistance(p, slide.a, slide.b); d < nearest) nearest = d, at = p;
             if (nearest < kRopeSlideClearance - 1e-4f)
                 f.push_back("rope '" + rope.name + "' runs within " + Num(nearest) + " of the path of slide handle '" +
-                            slide.name + "' at " + Pt(at) +
+                            slide.name + "' at " + PointText(at) +
                             " (keep 0.6: on a touch screen the cutter follows the finger on the handle)");
         }
     return f;
