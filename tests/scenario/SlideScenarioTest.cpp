@@ -12,7 +12,7 @@
 namespace snip {
 namespace {
 
-struct Attempt {
+struct SlideAttempt {
     const char* what;
     const char* script;
     bool wins;
@@ -23,7 +23,7 @@ TEST(SlideScenario, TheHandleCarriesTheCandyOverTheCreature) {
     std::stringstream level;
     level << in.rdbuf();
     ASSERT_FALSE(level.str().empty());
-    const Attempt attempts[] = {
+    const SlideAttempt attempts[] = {
         {"dragged, then cut", "at 0.6 drag -1.3 3.2 to 1.3 3.2 over 2.7\nat 4.0 swipe 0.6 2.4 to 2.0 2.4 over 0.2\n", true},
         {"cut where it hangs", "at 4.0 swipe -2.0 2.4 to -0.6 2.4 over 0.2\n", false},
         // The pointer slides down onto the rope and along it while the handle is held: the
@@ -31,7 +31,7 @@ TEST(SlideScenario, TheHandleCarriesTheCandyOverTheCreature) {
         {"the drag's pointer sweeps below across the rope", "at 0.6 drag -1.3 3.2 to -1.3 2.4 over 0.3 to 1.3 2.4 over 2.4\n",
          false},
     };
-    for (const Attempt& a : attempts) {
+    for (const SlideAttempt& a : attempts) {
         SCOPED_TRACE(a.what);
         test::TempContent content("slide_rail");
         content.WriteLevel("001", level.str());
