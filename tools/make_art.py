@@ -1149,8 +1149,8 @@ def make_backgrounds():
         if abs(x - W / 2) < 260 and 300 < y < H - 300:
             continue
         s.circle(x, y, 2 + (k % 3), fill=WHITE, opacity=0.25 + 0.1 * (k % 3))
-    # a faint ringed planet in the top right corner
-    px, py = W - 160, 190
+    # a faint ringed planet low in the left corner, clear of the score and buttons at the top
+    px, py = 120, H - 250
     s.circle(px, py, 62, fill=s.radial(px - 24, py - 26, 90, [(0, grey("#D9C9F0", 0.3)), (1, grey("#7D6FA8", 0.3))]),
              opacity=0.45)
     s.ellipse(0, 0, 104, 22, fill="none", stroke=grey("#D9C9F0", 0.3), stroke_width=7, opacity=0.4,
