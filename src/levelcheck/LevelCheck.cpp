@@ -70,7 +70,14 @@ struct Runner {
 std::optional<InputScript> LoadScript(const std::string& path, std::string& error) {
     if (!fs::exists(path)) return std::nullopt;
     try {
-        return InputScript::Load(path);
+        InputScript s = InputScript::Load(path);
+        // A level run has no scene to wait for: everything behind an `after` line would never play.
+        if (!s.cues().empty()) {
+            error = path + ":" + std::to_string(s.cues()[0].line) +
+                    ": a level's script counts from the level's start and has no \"after\" line";
+            return std::nullopt;
+        }
+        return s;
     } catch (const std::exception& e) {
         error = e.what();
         return std::nullopt;

@@ -44,7 +44,12 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         for (auto& [k, v] : fields.items()) line[k] = v;
         out << line.dump() << "\n";
     };
-    auto events = RunEvents::stream().Add(emit);
+    // The script's own copy: its `after` lines are met as the run goes.
+    std::optional<InputScript> input = opt.input;
+    auto events = RunEvents::stream().Add([&](const std::string& name, const json& fields) {
+        emit(name, fields);
+        if (input) input->Happened(ScriptCue::Kind::Event, name, Time::frameCount);
+    });
     int errorsAtStart = Log::ErrorCount();
     int warningsAtStart = Log::WarningCount();
     int sink = Log::AddSink([&](LogLevel level, const std::string& text) {
@@ -60,6 +65,7 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
     }
     auto loaded = app.sceneLoaded.Add([&](const std::string& name, int index) {
         emit("scene_loaded", json{{"scene", name}, {"index", index}});
+        if (input) input->Happened(ScriptCue::Kind::Scene, name, Time::frameCount);
     });
     struct Cleanup {
         std::function<void()> f;
@@ -88,6 +94,11 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         s["frames"] = frames;
         s["scene"] = app.scene().name();
         s["loaded"] = loadedOk;
+        if (input && !input->cues().empty()) {
+            // How far the script got: an `after` line never met stops everything below it.
+            s["inputCuesMet"] = input->cuesMet();
+            s["inputCues"] = input->cues().size();
+        }
         if (!opt.frameTimes.empty() && !frameMs.empty()) {
             // Wall time the frames took to compute: shows that no frame waits on the network.
             std::vector<double> sorted = frameMs;
@@ -112,7 +123,7 @@ int HeadlessRunner::Run(Application& app, const HeadlessOptions& opt, std::ostre
         return 2;
     }
     for (frames = 0; frames < opt.frames;) {
-        if (opt.input) opt.input->Apply(app.nextInput(), Time::frameCount + 1);
+        if (input) input->Apply(app.nextInput(), Time::frameCount + 1);
         auto start = std::chrono::steady_clock::now();
         app.RunFrame(1.0f / 60.0f);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

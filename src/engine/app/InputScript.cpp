@@ -75,8 +75,17 @@ Vec2 DragPoint(const Gesture& g, double t) {
 
 void InputScript::Add(Gesture g) {
     gestures_.push_back(std::move(g));
-    std::stable_sort(gestures_.begin(), gestures_.end(),
-                     [](const Gesture& a, const Gesture& b) { return a.start < b.start; });
+    std::stable_sort(gestures_.begin(), gestures_.end(), [](const Gesture& a, const Gesture& b) {
+        return a.part != b.part ? a.part < b.part : a.start < b.start;
+    });
+}
+
+void InputScript::AddCue(ScriptCue cue) { cues_.push_back(std::move(cue)); }
+
+void InputScript::Happened(ScriptCue::Kind kind, const std::string& name, int frame) {
+    if (cueFrames_.size() >= cues_.size()) return;
+    const ScriptCue& next = cues_[cueFrames_.size()];
+    if (next.kind == kind && next.name == name) cueFrames_.push_back(frame + 1);
 }
 
 InputScript InputScript::Parse(const std::string& text, const std::string& file) {
@@ -121,6 +130,19 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         auto word = [&](size_t i, const char* expected) {
             if (i >= w.size() || w[i] != expected) Bad(file, lineNo, std::string("expected \"") + expected + "\"");
         };
+        if (w[0] == "after") {
+            // The rest of the line is the name: scene names may hold spaces ("SelectLevel Time").
+            if (w.size() < 3 || (w[1] != "scene" && w[1] != "event"))
+                Bad(file, lineNo, "expected \"after scene NAME\" or \"after event NAME\"");
+            ScriptCue cue;
+            cue.kind = w[1] == "scene" ? ScriptCue::Kind::Scene : ScriptCue::Kind::Event;
+            cue.line = lineNo;
+            for (size_t i = 2; i < w.size(); ++i) cue.name += (i > 2 ? " " : "") + w[i];
+            if (cue.kind == ScriptCue::Kind::Event && w.size() != 3)
+                Bad(file, lineNo, "an event name is one word");
+            s.AddCue(std::move(cue));
+            continue;
+        }
         if (w[0] == "coords") {
             if (w.size() != 2 || (w[1] != "world" && w[1] != "screen"))
                 Bad(file, lineNo, "expected \"coords world\" or \"coords screen\"");
@@ -130,6 +152,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         Gesture g;
         g.line = lineNo;
         g.screen = screen;
+        g.part = static_cast<int>(s.cues_.size());
         if (w[0] == "at") {
             g.start = num(1);
             if (g.start < 0 || g.start > kMaxSeconds)
@@ -140,7 +163,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
                 Bad(file, lineNo, "a frame number is a whole number from 1 (the first frame) to 5184001, got \"" + w[1] + "\"");
             g.start = (n - 1) / 60.0;
         } else {
-            Bad(file, lineNo, "a line starts with \"at SECONDS\", \"frame N\" or \"coords\"");
+            Bad(file, lineNo, "a line starts with \"at SECONDS\", \"frame N\", \"coords\" or \"after\"");
         }
         if (w.size() < 3) Bad(file, lineNo, "a gesture is missing (swipe, tap, hold, key, drag)");
         const std::string& kind = w[2];
@@ -214,14 +237,21 @@ InputScript InputScript::Load(const std::string& path) {
 
 double InputScript::EndTime() const {
     double end = 0;
-    for (auto& g : gestures_) end = std::max(end, g.start + std::max(g.duration, 1.0 / 60.0));
+    for (auto& g : gestures_)
+        if (g.part == 0) end = std::max(end, g.start + std::max(g.duration, 1.0 / 60.0));
     return end;
 }
 
 void InputScript::Apply(InputState& in, int frame, float frameTime) const {
-    double t = (frame - 1) * static_cast<double>(frameTime);
     for (auto& g : gestures_) {
-        int first = FrameAt(g.start, frameTime);
+        // The frame the gesture's part counts from: the run's first, or the one after its cue.
+        int origin = 1;
+        if (g.part > 0) {
+            if (g.part > static_cast<int>(cueFrames_.size())) break;  // sorted by part: the rest waits too
+            origin = cueFrames_[g.part - 1];
+        }
+        double t = (frame - origin) * static_cast<double>(frameTime);
+        int first = origin - 1 + FrameAt(g.start, frameTime);
         if (g.kind == Gesture::Kind::Key) {
             if (frame == first) {
                 in.keysDown.push_back(g.key);
@@ -229,7 +259,9 @@ void InputScript::Apply(InputState& in, int frame, float frameTime) const {
             }
             continue;
         }
-        int last = g.kind == Gesture::Kind::Tap ? first + 1 : std::max(first + 1, FrameAt(g.start + g.duration, frameTime));
+        int last = g.kind == Gesture::Kind::Tap
+                       ? first + 1
+                       : std::max(first + 1, origin - 1 + FrameAt(g.start + g.duration, frameTime));
         if (frame < first || frame > last) continue;
         Vec2 p = g.from;
         if (g.kind == Gesture::Kind::Swipe) {
@@ -255,7 +287,12 @@ std::string InputScript::ToText() const {
     std::ostringstream o;
     o << std::setprecision(6);
     bool screen = false;
+    int part = 0;
+    auto cueLine = [&](const ScriptCue& c) {
+        o << "after " << (c.kind == ScriptCue::Kind::Scene ? "scene " : "event ") << c.name << "\n";
+    };
     for (auto& g : gestures_) {
+        while (part < g.part && part < static_cast<int>(cues_.size())) cueLine(cues_[part++]);
         if (g.screen != screen) {
             screen = g.screen;
             o << "coords " << (screen ? "screen" : "world") << "\n";
@@ -275,6 +312,7 @@ std::string InputScript::ToText() const {
         }
         o << "\n";
     }
+    while (part < static_cast<int>(cues_.size())) cueLine(cues_[part++]);
     return o.str();
 }
 

@@ -8,6 +8,8 @@
 //   at 2.0 tap 0 -3
 //   frame 200 hold 0 -3 for 1.5
 //   at 4.0 key escape
+//   after scene Level                 (the times below count from that scene's first frame)
+//   after event level_won             (or from the frame after a run event)
 #pragma once
 #include <string>
 #include <vector>
@@ -32,6 +34,15 @@ struct Gesture {
     bool screen = false;   // coordinates are screen pixels (else world units)
     std::string key;       // key
     int line = 0;          // in the script, for messages
+    int part = 0;          // 0: times count from the run's start; k: from the k-th `after` line
+};
+
+/// An `after` line: what the gestures below it wait for.
+struct ScriptCue {
+    enum class Kind { Scene, Event };
+    Kind kind = Kind::Scene;
+    std::string name;      // scene name (may hold spaces) or run event name
+    int line = 0;
 };
 
 class InputScript {
@@ -41,12 +52,23 @@ public:
     static InputScript Load(const std::string& path);
 
     const std::vector<Gesture>& gestures() const { return gestures_; }
+    const std::vector<ScriptCue>& cues() const { return cues_; }
     void Add(Gesture g);
-    /// The last moment any gesture is still going on, in seconds.
+    /// Starts a new part: the gestures added after it (with `part` = the cue count) wait for it.
+    void AddCue(ScriptCue cue);
+    /// The last moment any gesture of the first part is still going on, in seconds.
     double EndTime() const;
+
+    /// Something happened in frame `frame` (a scene loaded: Kind::Scene; a run event:
+    /// Kind::Event). When it is what the next `after` line waits for, that part's times
+    /// count from frame + 1. Cues are met in their order, one per call.
+    void Happened(ScriptCue::Kind kind, const std::string& name, int frame);
+    /// `after` lines met so far.
+    int cuesMet() const { return static_cast<int>(cueFrames_.size()); }
 
     /// Writes this frame's part of the script into `in`. `frame` counts from 1;
     /// the frame starts at (frame - 1) / 60 s. World points go through Camera::main().
+    /// Gestures behind an `after` line not met yet are left out.
     void Apply(InputState& in, int frame, float frameTime = 1.0f / 60.0f) const;
 
     /// Text form that Parse reads back.
@@ -54,6 +76,8 @@ public:
 
 private:
     std::vector<Gesture> gestures_;
+    std::vector<ScriptCue> cues_;
+    std::vector<int> cueFrames_;  // per cue met: the frame its part's times count from
 };
 
 }  // namespace snip

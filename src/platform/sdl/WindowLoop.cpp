@@ -17,6 +17,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameTimeLog.h"
 #include "engine/app/Paths.h"
+#include "engine/app/RunEvents.h"
 #include "engine/app/SceneList.h"
 #include "engine/app/UrlOpener.h"
 #include "engine/audio/AudioBackend.h"
@@ -129,7 +130,7 @@ double Percentile(std::vector<double> v, double p) {
 
 class Loop {
 public:
-    Loop(Application& app, const WindowOptions& o) : app_(app), opt_(o) {}
+    Loop(Application& app, const WindowOptions& o) : app_(app), opt_(o), script_(o.input) {}
     ~Loop() { Close(); }
     int Run();
 
@@ -145,6 +146,7 @@ private:
 
     Application& app_;
     const WindowOptions& opt_;
+    std::optional<InputScript> script_;  // the script's own copy: its `after` lines are met as the run goes
     bool hidden_ = false;  // screenshot or bench: a hidden window, fixed frame times
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -259,7 +261,18 @@ bool Loop::Open() {
     }
     app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
     // A new scene's labels are rendered by the text cache's worker while the scene starts.
-    app_.sceneLoaded.Add([this](const std::string&, int) { drawer_->PrefetchLabels(app_.scene()); }, this);
+    app_.sceneLoaded.Add(
+        [this](const std::string& name, int) {
+            drawer_->PrefetchLabels(app_.scene());
+            if (script_) script_->Happened(ScriptCue::Kind::Scene, name, Time::frameCount);
+        },
+        this);
+    if (script_)
+        RunEvents::stream().Add(
+            [this](const std::string& name, const nlohmann::json&) {
+                script_->Happened(ScriptCue::Kind::Event, name, Time::frameCount);
+            },
+            this);
     Layout();
     return true;
 }
@@ -279,6 +292,7 @@ void Loop::Close() {
     audio_.reset();
     app_.drawHook = nullptr;
     app_.sceneLoaded.RemoveKey(this);
+    RunEvents::stream().RemoveKey(this);
     app_.openUrl = nullptr;
     if (mixer_) {
         mixer_ = nullptr;
@@ -407,7 +421,7 @@ int Loop::Run() {
             continue;
         }
         if (next.quitRequested) quit = true;
-        if (opt_.input) opt_.input->Apply(next, Time::frameCount + 1);
+        if (script_) script_->Apply(next, Time::frameCount + 1);
 
         float dt = 1.0f / 60.0f;
         if (!hidden_) {

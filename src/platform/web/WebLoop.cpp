@@ -127,13 +127,15 @@ bool Loop::Open() {
     };
     app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
     // The game's run events as console lines, for the page's tests and for players' reports.
-    RunEvents::stream().Add([](const std::string& name, const nlohmann::json& fields) {
+    RunEvents::stream().Add([this](const std::string& name, const nlohmann::json& fields) {
+        if (opt_.input) opt_.input->Happened(ScriptCue::Kind::Event, name, Time::frameCount);
         nlohmann::json line = fields;
         line["event"] = name;
         std::printf("snipsnack event %s\n", line.dump().c_str());
     });
     app_.sceneLoaded.Add([this](const std::string& name, int index) {
         stepMs_.clear();
+        if (opt_.input) opt_.input->Happened(ScriptCue::Kind::Scene, name, Time::frameCount);
         nlohmann::json line{{"event", "scene_loaded"}, {"scene", name}, {"index", index}};
         std::printf("snipsnack event %s\n", line.dump().c_str());
     });

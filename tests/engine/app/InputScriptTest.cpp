@@ -69,6 +69,53 @@ TEST(InputScriptTest, ADragGoesThroughItsPointsEachInItsOwnTime) {
     EXPECT_EQ(again.gestures()[0].legs.size(), 2u) << s.ToText();
 }
 
+TEST(InputScriptTest, AfterLinesWaitForTheirSceneOrEventInOrder) {
+    auto s = InputScript::Parse(
+        "coords screen\n"
+        "at 0.5 tap 1 1\n"
+        "after scene SelectLevel Time\n"
+        "at 0 tap 2 2\n"
+        "frame 3 tap 3 3\n"
+        "after event level_won\n"
+        "at 0.5 swipe 10 0 to 70 0 over 0.5\n");
+    ASSERT_EQ(s.cues().size(), 2u);
+    EXPECT_EQ(s.cues()[0].name, "SelectLevel Time");
+    auto pressAt = [&](int frame) {
+        InputState in;
+        s.Apply(in, frame);
+        return in.mouseDown[0] ? static_cast<int>(in.mousePosition.x) : 0;
+    };
+    EXPECT_EQ(pressAt(31), 1) << "the first part counts from the run's start";
+    EXPECT_EQ(pressAt(1), 0);
+    // An event before its turn, or another scene, meets nothing; gestures behind it wait.
+    s.Happened(ScriptCue::Kind::Event, "level_won", 50);
+    s.Happened(ScriptCue::Kind::Scene, "SelectLevel", 50);
+    EXPECT_EQ(s.cuesMet(), 0);
+    s.Happened(ScriptCue::Kind::Scene, "SelectLevel Time", 100);  // loaded in frame 100
+    EXPECT_EQ(s.cuesMet(), 1);
+    EXPECT_EQ(pressAt(100), 0);
+    EXPECT_EQ(pressAt(101), 2) << "at 0 is the scene's first frame";
+    EXPECT_EQ(pressAt(103), 3) << "frame 3 of the scene";
+    s.Happened(ScriptCue::Kind::Event, "level_won", 200);
+    EXPECT_EQ(s.cuesMet(), 2);
+    EXPECT_EQ(pressAt(230), 0);
+    EXPECT_EQ(pressAt(231), 10) << "0.5 s after the frame that follows the event";
+    InputState mid;
+    s.Apply(mid, 246);  // halfway through the swipe, timed from the event's next frame
+    EXPECT_TRUE(mid.mouseHeld[0]);
+    EXPECT_NEAR(mid.mousePosition.x, 40, 1e-3);
+    s.Happened(ScriptCue::Kind::Event, "level_won", 300);  // nothing left to wait for
+    EXPECT_EQ(s.cuesMet(), 2);
+    EXPECT_EQ(s.EndTime(), 0.5 + 1.0 / 60) << "the end of the first part";
+    // The text form keeps the parts.
+    auto back = InputScript::Parse(s.ToText());
+    ASSERT_EQ(back.cues().size(), 2u) << s.ToText();
+    EXPECT_EQ(back.cues()[0].name, "SelectLevel Time");
+    EXPECT_EQ(back.cues()[1].kind, ScriptCue::Kind::Event);
+    ASSERT_EQ(back.gestures().size(), 4u);
+    EXPECT_EQ(back.gestures()[3].part, 2);
+}
+
 TEST(InputScriptTest, WorldPointsMapThroughTheDesignScreen) {
     Camera::SetScreen({0, 0, 1080, 1920}, 1080, 1920);
     auto s = InputScript::Parse("at 0 tap 0 5\n");  // no camera: a size-5 view centred on the origin
@@ -105,6 +152,9 @@ TEST(InputScriptTest, BadLinesNameFileAndLineAndWhatWasExpected) {
         {"at 1 drag 0 0", "expected \"to\""},
         {"at 1 drag 0 0 to 1 1 over 0.5 to 2 2", "expected \"over\""},
         {"at 1 drag 0 0 to 1 1 over 0", "more than 0"},
+        {"after Level", "after scene NAME"},
+        {"after scene", "after scene NAME"},
+        {"after event level won", "one word"},
     };
     for (auto [line, expected] : bad) {
         try {
