@@ -173,6 +173,9 @@ RunResult LevelSim::Run(const LevelId& level, const InputScript& script, const S
         }
     };
     const double lastGesture = script.gestures().empty() ? 0.0 : script.EndTime();
+    // The last time a rope held the candy: a rope made later (a ring's) or a release with no
+    // gesture (a spider's steal) starts the wait for the end again.
+    double lastHeld = 0;
     for (int frame = 1; frame <= opt.maxFrames; ++frame) {
         script.Apply(app.nextInput(), frame, kStep);
         app.RunFrame(kStep);
@@ -188,7 +191,9 @@ RunResult LevelSim::Run(const LevelId& level, const InputScript& script, const S
         if (lost) break;
         if (complete && (opt.stopAtComplete || wonEvent)) break;
         double t = frame * static_cast<double>(kStep);
-        if (!complete && opt.endWithin > 0 && t > lastGesture + opt.endWithin && !CandyHeld() &&
+        const bool held = CandyHeld();
+        if (held) lastHeld = t;
+        if (!complete && opt.endWithin > 0 && t > std::max(lastGesture, lastHeld) + opt.endWithin && !held &&
             !script.gestures().empty()) {
             r.hung = true;
             break;

@@ -40,7 +40,8 @@ struct SimOptions {
     /// Stop when the candy reaches the mouth (the stars are final then); otherwise
     /// run on to the level_won event, 2 s later.
     bool stopAtComplete = true;
-    /// Seconds after the last gesture by which a run whose candy hangs from no rope
+    /// Seconds after the last gesture (or after the candy last hung from a rope, if later:
+    /// a ring's rope, a spider's steal) by which a run whose candy hangs from no rope
     /// must have ended; a run still going then stops and counts as hung. 0: off.
     double endWithin = 3.0;
     /// Track how close the candy comes to this point (the creature's mouth), if set.
