@@ -82,7 +82,11 @@ void Character::MoveCandyToMouth(Candy& candy) {
     Ref<Candy> eaten(&candy);
     Timer::Schedule(this, kSwallowTime, [this, eaten] {
         anim_->speed = 1;
-        eaten->Destroy();
+        // A hazard may have broken the candy on its way in (an orbiting spike through the
+        // mouth): the meal stands, there is nothing left to swallow.
+        Candy* c = eaten.get();
+        if (!c || c->isDestroyed) return;
+        c->Destroy();
         Sound::instance->Play(Sound::Others::Eating);
     });
     Timer::Schedule(this, kEatingTime, [this] { eating_ = false; });

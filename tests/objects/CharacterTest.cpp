@@ -4,7 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "objects/Character.h"
+#include "rope/Candy.h"
 #include "play/LevelFixture.h"
 
 namespace snip {
@@ -44,6 +46,29 @@ TEST_F(CharacterTest, EatsTheCandyAndWinsTwoSecondsLater) {
     ASSERT_EQ(Named("level_won").size(), 1u);
     EXPECT_NEAR(TimeOf("level_won") - complete, Character::kWinDelay, 1.5 / 60);
     EXPECT_EQ(Named("level_won")[0]["stars"], 3);
+}
+
+// A hazard that breaks the candy while it is drawn into the mouth leaves the meal
+// standing: no error from the swallow, the win still comes.
+TEST_F(CharacterTest, ACandyBrokenOnItsWayInStillWins) {
+    Play(1);
+    InputScript script = InputScript::Parse(Solution(1));
+    LogCapture log;
+    bool broke = false;
+    for (int i = 0; i < 400 && Named("level_won").empty(); ++i) {
+        script.Apply(t.app.nextInput(), Time::frameCount + 1 - levelStartFrame);
+        t.app.RunFrame(1.0f / 60.0f);
+        if (!broke && controller().status == MainController::Status::Complete) {
+            GameObject* g = GameObject::FindWithTag("Candy");
+            ASSERT_TRUE(g);
+            g->GetComponent<Candy>()->Destroy();
+            broke = true;
+        }
+    }
+    EXPECT_TRUE(broke);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
+    EXPECT_EQ(Named("level_won").size(), 1u);
+    EXPECT_TRUE(Named("level_lost").empty());
 }
 
 TEST_F(CharacterTest, LooksSadOnceWhenTheLevelIsLost) {
