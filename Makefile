@@ -97,7 +97,7 @@ web: deps
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DSNIP_TESTS=OFF -DSNIP_WEB_PREFIX=$(WEB_DEPS)/prefix $(CMAKE_FLAGS) >/dev/null
 	@NODE_PATH=/usr/share/nodejs ninja -C build-web -j $(JOBS) snipsnack
-	@cp web/index.html build-web/index.html
+	@cp web/index.html web/manifest.webmanifest web/icon.svg build-web/
 	@scripts/web-serve --compress build-web
 
 web-serve: web

@@ -157,6 +157,21 @@ try {
   await tab.waitGame(0.5);
   await tab.page.screenshot({ path: path.join(outDir, "first.png") });
 
+  // Add to home screen: the page names its manifest, which names the icon; both are served.
+  const manifest = await tab.page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const r = await fetch(link.href);
+    return { type: r.headers.get("content-type"), body: await r.json(), base: link.href };
+  });
+  if (manifest.type !== "application/manifest+json") throw new Error("manifest served as " + manifest.type);
+  if (manifest.body.display !== "fullscreen" || manifest.body.orientation !== "portrait" || !manifest.body.icons?.length)
+    throw new Error("manifest: " + JSON.stringify(manifest.body));
+  const iconPage = await browser.newPage({ viewport: { width: 512, height: 512 } });
+  const icon = await iconPage.goto(new URL(manifest.body.icons[0].src, manifest.base).href);
+  if (!icon.ok() || icon.headers()["content-type"] !== "image/svg+xml") throw new Error("icon: " + icon.status());
+  await iconPage.screenshot({ path: path.join(outDir, "icon.png") });
+  await iconPage.close();
+
   // The menus, as the desktop's scripted walk does (data/scripts/menu_normal.txt).
   await tab.tap(540, 960);  // first scene: Play
   await tab.sceneLoaded("Home");
