@@ -131,6 +131,32 @@ InputScript MoveEnd(const InputScript& s, size_t index, bool end, Vec2 d) {
     return out;
 }
 
+
+std::string LabelOf(const LevelId& id) { return id.bonus ? "bonus" : Fmt("%03.0f", id.number); }
+
+}  // namespace
+
+// --- Script edits ---------------------------------------------------------------------
+
+InputScript ShiftGesture(const InputScript& s, size_t index, double dt) {
+    InputScript out;
+    for (size_t i = 0; i < s.gestures().size(); ++i) {
+        Gesture g = s.gestures()[i];
+        if (i == index) g.start = std::max(0.0, g.start + dt);
+        out.Add(g);
+    }
+    return out;
+}
+
+InputScript ShiftAll(const InputScript& s, double dt) {
+    InputScript out;
+    for (Gesture g : s.gestures()) {
+        g.start = std::max(0.0, g.start + dt);
+        out.Add(g);
+    }
+    return out;
+}
+
 // The human-paced replay: the first action after the reading time, and no two
 // actions closer than a person makes them; the level's own waits stay as written.
 // A level with lightning bands is waited through whole cycles of them (a person
@@ -161,31 +187,6 @@ std::pair<InputScript, double> HumanPaced(const InputScript& s, const std::vecto
             }
     }
     return {ShiftAll(s, shift), extra};
-}
-
-std::string LabelOf(const LevelId& id) { return id.bonus ? "bonus" : Fmt("%03.0f", id.number); }
-
-}  // namespace
-
-// --- Script edits ---------------------------------------------------------------------
-
-InputScript ShiftGesture(const InputScript& s, size_t index, double dt) {
-    InputScript out;
-    for (size_t i = 0; i < s.gestures().size(); ++i) {
-        Gesture g = s.gestures()[i];
-        if (i == index) g.start = std::max(0.0, g.start + dt);
-        out.Add(g);
-    }
-    return out;
-}
-
-InputScript ShiftAll(const InputScript& s, double dt) {
-    InputScript out;
-    for (Gesture g : s.gestures()) {
-        g.start = std::max(0.0, g.start + dt);
-        out.Add(g);
-    }
-    return out;
 }
 
 InputScript SwipesAtSpeed(const InputScript& s, double speed) {

@@ -7,6 +7,7 @@
 // levels. One report per level; any failure makes the level unfit to ship.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,10 @@ std::string FormatTable(const std::vector<LevelReport>& reports, const std::vect
 InputScript ShiftGesture(const InputScript& s, size_t index, double dt);
 /// The script with every gesture moved by `dt`.
 InputScript ShiftAll(const InputScript& s, double dt);
+/// The human-paced replay of a script: its first action after the reading time (3 s),
+/// moved by whole cycles of the level's lightning bands (`periods`, seconds of one on
+/// and one off phase) when it has any; with the seconds a person needs beyond it.
+std::pair<InputScript, double> HumanPaced(const InputScript& s, const std::vector<float>& periods);
 /// Every swipe replayed at `speed` units per second (same line, same start).
 InputScript SwipesAtSpeed(const InputScript& s, double speed);
 

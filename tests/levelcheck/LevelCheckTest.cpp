@@ -120,6 +120,33 @@ TEST(LevelLint, EachAuthoringFaultIsNamed) {
     EXPECT_NE(error.find("at /ropes/0/spider/speed: expected a number above 0"), std::string::npos) << error;
 }
 
+// The human-paced replay: the first action moves to 3 s; with lightning bands, by whole
+// cycles of every band instead (the phase the script was timed to comes back).
+TEST(HumanPace, WaitsWholeLightningCyclesPastTheReadingTime) {
+    struct Case {
+        double first;
+        std::vector<float> periods;
+        double expectFirst;
+    };
+    const Case cases[] = {
+        {1.0, {}, 3.0},           // no bands: read for 3 s
+        {2.1, {7.0f}, 9.1},       // one band of 3.5 s phases: a whole cycle later
+        {2.1, {4.0f}, 6.1},       // the first cycle already past 3 s
+        {0.5, {4.0f, 7.0f}, 28.5},  // two bands: a shift both cycles divide
+        {3.5, {7.0f}, 3.5},       // already after the reading time: unchanged
+    };
+    for (const Case& c : cases) {
+        char text[128];
+        std::snprintf(text, sizeof text, "coords world\nat %.2f swipe 0 1 to 1 1 over 0.1\nat %.2f tap 0 0\n", c.first,
+                      c.first + 0.5);
+        auto [paced, extra] = HumanPaced(InputScript::Parse(text), c.periods);
+        ASSERT_EQ(paced.gestures().size(), 2u);
+        EXPECT_NEAR(paced.gestures()[0].start, c.expectFirst, 1e-6) << c.first << " with " << c.periods.size();
+        EXPECT_NEAR(paced.gestures()[1].start - paced.gestures()[0].start, 0.5, 1e-6) << "the gap stays";
+        EXPECT_NEAR(extra, 0.5, 1e-6) << "a person needs 1 s between actions";
+    }
+}
+
 class LevelCheckTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { LevelSim::Init(Data()); }
