@@ -492,7 +492,7 @@ nlohmann::json LevelReport::ToJson() const {
 
 LevelReport LevelReport::FromJson(const nlohmann::json& j) {
     LevelReport r;
-    r.id = {j.at("number").get<int>(), j.at("bonus").get<bool>()};
+    r.id = {j.at("number").get<int>(), j.at("bonus").get<bool>(), {}};
     r.name = j.at("name");
     r.stars = j.at("stars");
     r.winSeconds = j.at("win");

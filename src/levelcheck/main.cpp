@@ -41,14 +41,14 @@ int Fail(const std::string& msg) {
 
 bool ParseLevel(const std::string& s, snip::check::LevelId& id) {
     if (s == "bonus") {
-        id = {1, true};
+        id = {1, true, {}};
         return true;
     }
     try {
         size_t used = 0;
         int n = std::stoi(s, &used);
         if (used != s.size() || n < 1 || n > 100) return false;
-        id = {n, false};
+        id = {n, false, {}};
         return true;
     } catch (const std::exception&) {
         return false;
