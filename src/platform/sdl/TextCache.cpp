@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "platform/sdl/WorkerJobs.h"
 
 namespace snip {
 namespace {
@@ -134,16 +135,7 @@ TextCache::Label TextCache::Get(const std::string& font, int pixelSize, int wrap
     if (auto it = pending_.find(key); it != pending_.end()) {
         std::shared_ptr<Job> job = it->second;
         pending_.erase(it);
-        bool mine = false;
-        {
-            std::unique_lock lock(mutex_);
-            if (!job->started) {
-                job->started = mine = true;
-                std::erase(queue_, job);
-            } else {
-                finished_.wait(lock, [&] { return job->done; });
-            }
-        }
+        const bool mine = ClaimOrAwait(mutex_, finished_, queue_, job);
         if (mine) ++renderedOnDemand_;
         s = mine ? Render(fonts_, key, true) : job->surface;
         if (!s && !mine) s = Render(fonts_, key, true);  // the worker keeps quiet (the log is this thread's): say why here
@@ -188,16 +180,7 @@ size_t TextCache::readyCount() {
 
 void TextCache::Work() {
     Fonts fonts;  // this thread's own: a font object is not shared between threads
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-            if (stop_) break;
-            job = queue_.front();
-            queue_.pop_front();
-            job->started = true;
-        }
+    while (std::shared_ptr<Job> job = NextJob(mutex_, wake_, queue_, stop_)) {
         SDL_Surface* s = Render(fonts, job->key, false);
         {
             std::lock_guard lock(mutex_);

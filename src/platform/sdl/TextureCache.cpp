@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "platform/sdl/WorkerJobs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -236,16 +237,7 @@ SDL_Texture* TextureCache::FinishPending(const std::string& file, int w, int h) 
     Key key = it->first;
     std::shared_ptr<Job> job = it->second;
     pending_.erase(it);
-    bool mine = false;
-    {
-        std::unique_lock lock(mutex_);
-        if (!job->started) {
-            job->started = mine = true;
-            std::erase(queue_, job);
-        } else {
-            finished_.wait(lock, [&] { return job->done; });
-        }
-    }
+    const bool mine = ClaimOrAwait(mutex_, finished_, queue_, job);
     Source& src = SourceOf(std::get<0>(key));
     SDL_Surface* surf = job->surface;
     if (mine) {
@@ -330,18 +322,7 @@ void TextureCache::RunJob(Job& job) {
 }
 
 void TextureCache::Work() {
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-            if (stop_) return;
-            job = queue_.front();
-            queue_.pop_front();
-            job->started = true;
-        }
-        RunJob(*job);
-    }
+    while (std::shared_ptr<Job> job = NextJob(mutex_, wake_, queue_, stop_)) RunJob(*job);
 }
 
 void TextureCache::BeginFrame(double budgetMs) {
