@@ -25,10 +25,6 @@ namespace {
 
 class BubbleTest : public test::ObjectLevelFixture {
 protected:
-    static Candy* TheCandy() {
-        GameObject* g = GameObject::FindWithTag("Candy");
-        return g ? g->GetComponent<Candy>() : nullptr;
-    }
     static std::vector<Bubble*> Bubbles() {
         std::vector<Bubble*> out;
         for (GameObject* g : GameObject::FindGameObjectsWithTag("Bubble"))

@@ -19,20 +19,11 @@ namespace {
 
 class LightningTest : public test::ObjectLevelFixture {
 protected:
-    static Candy* TheCandy() {
-        GameObject* g = GameObject::FindWithTag("Candy");
-        return g ? g->GetComponent<Candy>() : nullptr;
-    }
     static LightningRegion* TheRegion() {
         GameObject* g = GameObject::Find("Band");
         return g ? g->GetComponent<LightningRegion>() : nullptr;
     }
     static bool BoltActive() { return GameObject::Find("Band")->transform()->GetChild(0)->gameObject()->activeSelf(); }
-    static std::vector<std::string> Clips() {
-        std::vector<std::string> out;
-        for (auto& r : static_cast<HeadlessAudioBackend&>(Audio::backend()).records()) out.push_back(r.clip);
-        return out;
-    }
     /// One rope from (x, 3.6) to the candy at (x, 1.4) over a band at `band` with `fields`.
     void DropLevel(float x, const std::string& band, const std::string& fields = "{}") {
         char text[1024];

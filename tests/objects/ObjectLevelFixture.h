@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "play/LevelFile.h"
 #include "play/LevelFixture.h"
+#include "rope/Candy.h"
 
 namespace snip::test {
 
@@ -50,6 +51,19 @@ protected:
         int n = 0;
         for (auto& r : static_cast<HeadlessAudioBackend&>(Audio::backend()).records()) n += r.clip == name;
         return n;
+    }
+
+    /// The clips started since the level's load, in order.
+    static std::vector<std::string> Clips() {
+        std::vector<std::string> out;
+        for (auto& r : static_cast<HeadlessAudioBackend&>(Audio::backend()).records()) out.push_back(r.clip);
+        return out;
+    }
+
+    /// The level's candy; null once it is gone.
+    static Candy* TheCandy() {
+        GameObject* g = GameObject::FindWithTag("Candy");
+        return g ? g->GetComponent<Candy>() : nullptr;
     }
 
     /// Active untagged objects named `name` (effects, say).

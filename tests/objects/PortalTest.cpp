@@ -42,10 +42,6 @@ protected:
         PlayLevel(text);
         Physics2D::SetGravity({0, 0});
     }
-    static Candy* TheCandy() {
-        GameObject* g = GameObject::FindWithTag("Candy");
-        return g ? g->GetComponent<Candy>() : nullptr;
-    }
     static Portal* PortalNamed(const char* name) {
         GameObject* pair = GameObject::Find("Pair");
         Transform* end = pair ? pair->transform()->Find(name) : nullptr;

@@ -21,16 +21,6 @@ protected:
         GameObject* g = GameObject::FindWithTag("Bubble");
         return g ? g->GetComponent<Bubble>() : nullptr;
     }
-    static Candy* TheCandy() {
-        GameObject* g = GameObject::FindWithTag("Candy");
-        return g ? g->GetComponent<Candy>() : nullptr;
-    }
-    /// The clips started since the level's load, in order.
-    static std::vector<std::string> Clips() {
-        std::vector<std::string> out;
-        for (auto& r : static_cast<HeadlessAudioBackend&>(Audio::backend()).records()) out.push_back(r.clip);
-        return out;
-    }
 };
 
 // A spike glides up from (1.5, -1.5) through a waiting bubble at (1.5, 0) at 0.7 units/s: the
