@@ -4,6 +4,8 @@
 // settle for one second before timing; each iteration is one 1/60 s frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <string>
 
 #include "engine/app/Application.h"
@@ -23,25 +25,14 @@
 #include "rope/CandyTypes.h"
 #include "rope/RopeTypes.h"
 
-#ifndef SNIP_SOURCE_DIR
-#define SNIP_SOURCE_DIR "."
-#endif
-
 namespace snip {
 namespace {
 
 void BM_LevelFrame(benchmark::State& state) {
     Log::SetStderr(false);
     PlayerPrefs::OpenInMemory();
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    ApplyGameSettings();
     Application app;
-    InstallEngineSystems(app);
-    if (!LoadContent(app, std::string(SNIP_SOURCE_DIR) + "/data")) {
-        state.SkipWithError("no content");
-        return;
-    }
+    if (!StartGame(app, state)) return;
     LevelRun::SelectLevel(static_cast<int>(state.range(0)), LevelRun::Mode::Normal);
     if (!app.LoadSceneNow("Level")) {
         state.SkipWithError("the level scene did not load");
@@ -68,15 +59,8 @@ void BM_SelectLevelFirstFrame(benchmark::State& state) {
     LevelController::SetUnlockLevelTime(100);
     LevelController::SetTotalStar(200);
     LevelController::SetTotalStarTime(200);
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    ApplyGameSettings();
     Application app;
-    InstallEngineSystems(app);
-    if (!LoadContent(app, std::string(SNIP_SOURCE_DIR) + "/data")) {
-        state.SkipWithError("no content");
-        return;
-    }
+    if (!StartGame(app, state)) return;
     HomeController::easySelect = true;  // as the home screen's normal-mode button leaves it
     HomeController::timeSelect = false;
     bool ahead = state.range(0) != 0;

@@ -5,6 +5,8 @@
 // objects made by the first load stay, as in play).
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,10 +20,6 @@
 #include "game/GameSetup.h"
 #include "game/LevelRun.h"
 #include "play/LevelFile.h"
-
-#ifndef SNIP_SOURCE_DIR
-#define SNIP_SOURCE_DIR "."
-#endif
 
 namespace snip {
 namespace {
@@ -67,15 +65,8 @@ void BM_LevelLoad(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     Log::SetStderr(false);
     PlayerPrefs::OpenInMemory();
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    ApplyGameSettings();
     Application app;
-    InstallEngineSystems(app);
-    if (!LoadContent(app, std::string(SNIP_SOURCE_DIR) + "/data")) {
-        state.SkipWithError("no content");
-        return;
-    }
+    if (!StartGame(app, state)) return;
     LevelFile::SetFolder(level == kHeavyLevel ? HeavyFolder() : "");
     LevelRun::SelectLevel(level, LevelRun::Mode::Normal);
     int errors = Log::ErrorCount();

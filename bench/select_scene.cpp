@@ -5,6 +5,8 @@
 // the one before as a scene load does.
 #include <benchmark/benchmark.h>
 
+#include "BenchGame.h"
+
 #include <string>
 
 #include "engine/app/Application.h"
@@ -16,25 +18,14 @@
 #include "game/LevelRun.h"
 #include "play/LevelController.h"
 
-#ifndef SNIP_SOURCE_DIR
-#define SNIP_SOURCE_DIR "."
-#endif
-
 namespace snip {
 namespace {
 
 void BM_SelectSceneLoad(benchmark::State& state) {
     Log::SetStderr(false);
     PlayerPrefs::OpenInMemory();
-    RegisterEngineTypes();
-    RegisterGameTypes();
-    ApplyGameSettings();
     Application app;
-    InstallEngineSystems(app);
-    if (!LoadContent(app, std::string(SNIP_SOURCE_DIR) + "/data")) {
-        state.SkipWithError("no content");
-        return;
-    }
+    if (!StartGame(app, state)) return;
     const bool time = state.range(0) == 1;
     LevelRun::SelectMode(time ? LevelRun::Mode::Time : LevelRun::Mode::Normal);
     // Some progress, so that open, starred and locked buttons are all drawn.
