@@ -549,7 +549,14 @@ void PhysicsWorld::Impl::SyncJoints() {
 // ---------------------------------------------------------------- step
 
 void PhysicsWorld::Impl::PreStep(float dt) {
-    world.SetGravity(V(Physics2D::gravity()));
+    b2Vec2 gravity = V(Physics2D::gravity());
+    if (!(gravity == world.GetGravity())) {
+        world.SetGravity(gravity);
+        // Box2D leaves sleeping bodies asleep when gravity changes: a candy resting on its rope
+        // would hang on against a flipped gravity until something else woke it.
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    }
     world.SetAllowSleeping(Physics2D::allowSleeping());
     restoreVelocity.clear();
     for (Rigidbody2D* rb : bodies) {

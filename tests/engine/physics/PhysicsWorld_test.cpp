@@ -136,6 +136,29 @@ TEST_F(PhysicsTest, MaxDistanceOnlyCapsButDoesNotPush) {
     EXPECT_NEAR(h->transform()->position().y, -1.5f, 0.01f);
 }
 
+// A body that fell asleep hanging on its joint wakes when gravity turns round.
+TEST_F(PhysicsTest, GravityChangeWakesSleepingBodies) {
+    GameObject* g = Ball({0, -2}, 0.1f, BodyType::Dynamic);
+    auto* dj = g->AddComponent<DistanceJoint2D>();
+    dj->autoConfigureDistance = false;
+    dj->maxDistanceOnly = true;
+    dj->distance = 2;
+    dj->connectedAnchor = {0, 0};
+    dj->autoConfigureConnectedAnchor = false;
+    auto* rb = g->GetComponent<Rigidbody2D>();
+    Run(2.0f);
+    ASSERT_FALSE(rb->IsAwake()) << "the resting body should have fallen asleep";
+    Physics2D::SetGravity({0, 9.81f});
+    Run(1.0f);
+    EXPECT_GT(g->transform()->position().y, 1.5f) << "it falls up to the top of its joint";
+    // Setting the same gravity again leaves a resting body asleep.
+    Run(2.0f);
+    ASSERT_FALSE(rb->IsAwake());
+    Physics2D::SetGravity({0, 9.81f});
+    world.FixedStep(kDt);
+    EXPECT_FALSE(rb->IsAwake());
+}
+
 struct TriggerCase {
     const char* name;
     BodyType mover;
