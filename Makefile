@@ -71,7 +71,7 @@ REDIS_PORT ?= 6380
 server: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNIP_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@ninja -C build -j $(JOBS) snipsnack snipsnack-server
-	@scripts/run-server $(SERVER_PORT) $(REDIS_PORT)
+	@WEB_PORT=$(WEB_PORT) scripts/run-server $(SERVER_PORT) $(REDIS_PORT)
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSNIP_TESTS=OFF -DSNIP_BENCH=ON $(CMAKE_FLAGS) >/dev/null
@@ -104,6 +104,7 @@ web-serve: web
 	scripts/web-serve --port $(WEB_PORT) build-web
 
 web-test: web build
+	@ninja -C build -j $(JOBS) snipsnack-server
 	@scripts/web-test build-web
 
 clean:

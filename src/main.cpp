@@ -47,6 +47,8 @@ const char* kUsage =
     "  --data-dir DIR          where saved data lives\n"
     "  --content DIR           the game's data folder (scenes, templates, art)\n"
     "  --settings FILE         deployment settings instead of data/settings.json (also SNIPSNACK_SETTINGS)\n"
+    "  --server URL            the leaderboard and configuration server (sets /online/rootUrl,\n"
+    "                          and the http leaderboard client at /leaderboard/serverUrl)\n"
     "  --verbose               information lines on the terminal too (else warnings and errors only)\n"
     "  --help                  this text\n";
 
@@ -61,6 +63,7 @@ struct Args {
     int level = 0;
     std::string mode = "normal";
     bool watch = false;
+    std::string server;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -145,6 +148,8 @@ int main(int argc, char** argv) {
         } else if (k == "--settings") {
             if (!value(v)) return Fail("--settings needs a file");
             setenv("SNIPSNACK_SETTINGS", v.c_str(), 1);  // read where the settings are first needed
+        } else if (k == "--server") {
+            if (!value(a.server)) return Fail("--server needs an address, e.g. http://127.0.0.1:8080/");
         } else if (k == "--content") {
             if (!value(snip::Paths::content)) return Fail("--content needs a folder");
         } else {
@@ -159,6 +164,9 @@ int main(int argc, char** argv) {
     if (std::string bad = snip::CheckGameSettings(); !bad.empty()) {
         std::fprintf(stderr, "snipsnack: %s\n", bad.c_str());
         return 64;
+    }
+    if (!a.server.empty()) {
+        if (std::string bad = snip::UseServerSettings(a.server); !bad.empty()) return Fail(bad);
     }
     if (a.level > 0 && !snip::LevelRun::Exists(a.level)) {
         std::fprintf(stderr, "snipsnack: --level %d: the game has no level %d (%s)\n", a.level, a.level,

@@ -7,6 +7,9 @@
 // --rate-limit reports per player in each --rate-window seconds. The server keeps no
 // state of its own (see Store.h), so copies of it can stand side by side. It also
 // serves the configuration documents of the --docs folder: GET /VERSION/FILE.
+// Pages of the origins named by --allow-origin (the browser build of the game) may
+// call it: their answers carry the CORS headers, and their preflight requests are
+// answered; every other origin gets none, so browsers keep its pages out.
 // The API is described in docs/server.md.
 #include <httplib.h>
 
@@ -40,6 +43,7 @@ struct Options {
     int registerLimit = 20;  // registrations per client address and window
     int threads = 0;       // 0: 16 per core
     long long minValue = 1, maxValue = 101;
+    std::set<std::string> allowOrigins;  // e.g. "http://127.0.0.1:8016"
 };
 
 thread_local std::unique_ptr<Store> tStore;
@@ -162,11 +166,38 @@ void Document(const httplib::Request& req, httplib::Response& res) {
     res.set_content(body.str(), type);
 }
 
+// CORS: the origin of a request, when it is one of --allow-origin.
+bool AllowedOrigin(const httplib::Request& req) {
+    return req.has_header("Origin") && gOptions->allowOrigins.count(req.get_header_value("Origin"));
+}
+
+// A browser asks before a POST with a JSON body (a preflight OPTIONS request). Only
+// the methods and the header the game sends are allowed; the request itself then
+// meets every check as any other.
+httplib::Server::HandlerResponse Preflight(const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+    if (!AllowedOrigin(req)) {
+        Fail(res, 403, "this origin may not call the server");
+        return httplib::Server::HandlerResponse::Handled;
+    }
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+    return httplib::Server::HandlerResponse::Handled;
+}
+
+// Every answer, errors included (the page reads the status and the error body too).
+void AllowOrigin(const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Vary", "Origin");
+    if (AllowedOrigin(req)) res.set_header("Access-Control-Allow-Origin", req.get_header_value("Origin"));
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: snipsnack-server [--host H] [--port P] [--redis-host H] [--redis-port P] [--redis-cluster yes]\n"
                  "                        [--docs DIR] [--boards a,b] [--rate-limit N] [--rate-window S]\n"
-                 "                        [--threads N]\n");
+                 "                        [--threads N] [--allow-origin http://host:port,...]\n");
     return 64;
 }
 
@@ -194,7 +225,11 @@ int main(int argc, char** argv) {
             else if (k == "--rate-window") o.rateWindow = std::stoi(v);
             else if (k == "--register-limit") o.registerLimit = std::stoi(v);
             else if (k == "--threads") o.threads = std::stoi(v);
-            else if (k == "--boards") {
+            else if (k == "--allow-origin") {
+                std::stringstream ss(v);
+                for (std::string origin; std::getline(ss, origin, ',');)
+                    if (!origin.empty()) o.allowOrigins.insert(origin);
+            } else if (k == "--boards") {
                 o.boards.clear();
                 std::stringstream ss(v);
                 for (std::string b; std::getline(ss, b, ',');)
@@ -226,6 +261,8 @@ int main(int argc, char** argv) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listener = sock;
     });
+    svr.set_pre_routing_handler(Preflight);
+    svr.set_post_routing_handler(AllowOrigin);
     svr.Post("/api/v1/players", Register);
     svr.Post("/api/v1/scores", ReportScore);
     svr.Get(R"(/api/v1/boards/([A-Za-z0-9_-]+)/top)", Top);

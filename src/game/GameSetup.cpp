@@ -114,6 +114,18 @@ std::string CheckGameSettings(const Json& root, const std::string& file) {
     return "";
 }
 
+std::string UseServerSettings(const std::string& url) {
+    if (!Http::IsFetchable(url)) return "--server needs an http:// or https:// address, got \"" + url + "\"";
+    std::string root = url.back() == '/' ? url : url + "/";
+    Json settings = Settings::root();
+    settings["online"]["rootUrl"] = root;
+    if (!settings["online"].contains("versionAPI")) settings["online"]["versionAPI"] = "v1";
+    settings["leaderboard"]["client"] = "http";
+    settings["leaderboard"]["serverUrl"] = root;
+    Settings::Use(std::move(settings));
+    return "";
+}
+
 void InstallGameSystems(Application& app) {
     app.frameStartHooks.push_back([] { Helper::TakePrefetched(); });
     CPlayerPrefs::PrefetchKeys(LevelController::ProgressKeys());

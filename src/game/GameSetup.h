@@ -19,6 +19,11 @@ bool ApplyGameSettings();
 std::string CheckGameSettings();
 /// The same checks on a settings document already read (`file` names it in messages).
 std::string CheckGameSettings(const Json& root, const std::string& file);
+/// Points the game at one server for both online services (--server): the
+/// configuration root (/online/rootUrl) and the http leaderboard client with its
+/// address, over the checked settings. Returns "" or why `url` is refused (it must be an
+/// http:// or https:// address).
+std::string UseServerSettings(const std::string& url);
 /// Puts the game's own services into the frame loop, once the saved data is open:
 /// the cipher keys of every progress key are derived on a worker while the first
 /// scene shows, and handed over at frame start.

@@ -114,7 +114,8 @@ void HttpGameServices::ReportScore(std::int64_t value, const std::string& board,
 
 void HttpGameServices::LoadBoard(const std::string& board, BoardDone done) {
     std::string self = CPlayerPrefs::GetString(kIdKey, "");
-    Keep(Http::Send(Get(url_ + "api/v1/boards/" + board + "/top?count=10"), [done, self](const HttpResponse& r) {
+    bool debug = debug_;
+    Keep(Http::Send(Get(url_ + "api/v1/boards/" + board + "/top?count=10"), [done, self, board, debug](const HttpResponse& r) {
         json j = r.ok ? Parse(r) : json();
         std::vector<BoardEntry> lines;
         bool ok = j.is_object() && j.contains("entries") && j["entries"].is_array();
@@ -129,6 +130,15 @@ void HttpGameServices::LoadBoard(const std::string& board, BoardDone done) {
                 line.player = line.self ? "You" : "Player " + id.substr(0, 6);
                 lines.push_back(std::move(line));
             }
+        }
+        if (debug) {
+            auto mine = std::find_if(lines.begin(), lines.end(), [](const BoardEntry& e) { return e.self; });
+            Log::Info("Leaderboard server: " + board + " board " +
+                      (!ok     ? "not loaded (" + (r.ok ? std::string("unexpected answer") : r.error) + ")"
+                       : mine != lines.end()
+                           ? "loaded, " + std::to_string(lines.size()) + " lines, yours: rank " +
+                                 std::to_string(mine->rank) + " level " + std::to_string(mine->value)
+                           : "loaded, " + std::to_string(lines.size()) + " lines, none yours"));
         }
         if (done) done(ok, std::move(lines));
     }));

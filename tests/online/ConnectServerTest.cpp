@@ -157,11 +157,13 @@ TEST_F(ConnectServerTest, FailuresAreLoggedAndChangeNothing) {
 }
 
 TEST_F(ConnectServerTest, NoNetworkLogsThePlatformTextTwice) {
-    UseRoot("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/");
+    const std::string nobody = "127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort());
+    UseRoot("http://" + nobody + "/");
     Create();
     RunUntilSettled();
     EXPECT_EQ(ErrorLines(), 2) << log.Dump();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Couldn't connect to server"), 2) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Error: GetDataFromServer - Could not connect to " + nobody), 2)
+        << log.Dump();
     EXPECT_FALSE(CPlayerPrefs::HasKey("promotes"));
 
     // Offline by the settings: the same two lines, at information level, and no request.

@@ -130,7 +130,7 @@ TEST_F(PromoteCache, OnlyPromotionsWithACachedPictureAreOffered) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "larger than"), 1) << log.Dump();
     EXPECT_EQ(log.Count(LogLevel::Warning, "neither PNG nor JPEG"), 1) << log.Dump();
     // Matched by the picture's name: the loopback port in every address may itself contain "404".
-    EXPECT_EQ(log.Count(LogLevel::Warning, "not fetched (HTTP/1.1 404"), 1) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not fetched (HTTP 404 Not Found)"), 1) << log.Dump();
     EXPECT_EQ(log.Count(LogLevel::Warning, "/missing.png"), 1) << log.Dump();
 
     // A new list without "/a.png": its picture leaves the cache.

@@ -59,6 +59,7 @@ TEST(BadInput, IsRefusedBeforeAnythingRuns) {
         {"level that wraps to 1", {"--level", "4294967297"}, {}, "--level needs a level number"},
         {"level that does not exist", {"--level", std::to_string(missing)}, {}, "the game has no level " + std::to_string(missing)},
         {"seed beyond 32 bits", {"--seed", "4294967296"}, {}, "--seed"},
+        {"server not a web address", {"--server", "file:///etc/passwd"}, {}, "--server needs an http:// or https://"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,15 @@
 // loopback ports: only the player's own secret writes their scores, values are checked,
 // a flood is cut off per player, Redis down answers 503 while the game keeps its report
 // due and sends it once Redis is back (with nothing accepted before lost), and the
-// configuration documents are served from their folder and nowhere else; against a
+// configuration documents are served from their folder and nowhere else; pages of the
+// allowed origins get the CORS headers and no more rights; against a
 // Redis Cluster every key lands on the node of its slot, and a moved board is followed.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -39,6 +45,30 @@ HttpResponse Await(HttpCall call) {
         Http::Poll();
     }
     return call.response();
+}
+
+// One request as a browser sends it, on its own connection; the whole answer with its
+// header lines (the game's Http hands no headers over).
+std::string BrowserExchange(int port, const std::string& method, const std::string& path, const std::string& origin,
+                            const std::string& body = "", const std::string& extra = "") {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        std::string req = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                          (origin.empty() ? "" : "Origin: " + origin + "\r\n") + extra +
+                          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return answer;
 }
 
 class LeaderboardServerTest : public ::testing::Test {
@@ -206,6 +236,53 @@ TEST_F(LeaderboardServerTest, AgainstARedisClusterKeysLandOnTheirNodesAndAMovedB
     EXPECT_EQ(Get("api/v1/boards/time/players/" + players[1]["id"].get<std::string>())["rank"], 1);
 }
 
+// The browser build calls the server from its page: only the allowed origins get the
+// CORS headers (on errors too, so the page reads why), and a preflight never lets a
+// report past the checks every report meets.
+TEST_F(LeaderboardServerTest, OnlyAllowedOriginsGetCorsHeadersAndTheChecksStay) {
+    const std::string page = "http://127.0.0.1:8016", other = "http://elsewhere.example";
+    StartServer({"--allow-origin", page + ",http://127.0.0.1:9"});
+    json a = Register();
+    const std::string body = "Content-Type: application/json\r\n";
+    const std::string forged = nlohmann::json{{"id", a["id"]}, {"secret", std::string(64, '0')}, {"board", "normal"}, {"value", 99}}.dump();
+    const std::string good = nlohmann::json{{"id", a["id"]}, {"secret", a["secret"]}, {"board", "normal"}, {"value", 7}}.dump();
+    const std::string preflight = "Access-Control-Request-Method: POST\r\nAccess-Control-Request-Headers: content-type\r\n";
+    struct Case {
+        const char* name;
+        std::string method, path, origin, body, extra;
+        std::string status;  // the start of the answer
+        bool allowed;        // Access-Control-Allow-Origin names the page
+    };
+    const Case cases[] = {
+        {"preflight of a report", "OPTIONS", "/api/v1/scores", page, "", preflight, "HTTP/1.1 204", true},
+        {"preflight from another origin", "OPTIONS", "/api/v1/scores", other, "", preflight, "HTTP/1.1 403", false},
+        {"preflight with no origin", "OPTIONS", "/api/v1/scores", "", "", preflight, "HTTP/1.1 403", false},
+        {"forged report from the page", "POST", "/api/v1/scores", page, forged, body, "HTTP/1.1 403", true},
+        {"good report from the page", "POST", "/api/v1/scores", page, good, body, "HTTP/1.1 200", true},
+        {"good report from another origin", "POST", "/api/v1/scores", other, good, body, "HTTP/1.1 200", false},
+        {"a board from the page", "GET", "/api/v1/boards/normal/top", page, "", "", "HTTP/1.1 200", true},
+        {"a missing document from the page", "GET", "/v1/none.txt", page, "", "", "HTTP/1.1 404", true},
+        {"a document from another origin", "GET", "/v1/config.txt", other, "", "", "HTTP/1.1 200", false},
+        {"an origin that only starts like the page", "GET", "/v1/config.txt", page + "0", "", "", "HTTP/1.1 200", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string answer = BrowserExchange(server.port(), c.method, c.path, c.origin, c.body, c.extra);
+        EXPECT_TRUE(answer.starts_with(c.status)) << answer;
+        EXPECT_EQ(answer.find("Access-Control-Allow-Origin: " + page + "\r\n") != std::string::npos, c.allowed) << answer;
+        if (c.allowed) EXPECT_NE(answer.find("Vary: Origin"), std::string::npos) << answer;
+        if (!c.allowed) EXPECT_EQ(answer.find("Access-Control-Allow-Origin"), std::string::npos) << answer;
+        if (c.method == "OPTIONS" && c.allowed) {
+            EXPECT_NE(answer.find("Access-Control-Allow-Methods: GET, POST"), std::string::npos) << answer;
+            EXPECT_NE(answer.find("Access-Control-Allow-Headers: Content-Type"), std::string::npos) << answer;
+        }
+    }
+    // Only the good reports counted: the best is 7, the forged 99 never came through.
+    json board = Get("api/v1/boards/normal/top");
+    ASSERT_EQ(board["entries"].size(), 1u) << board.dump();
+    EXPECT_EQ(board["entries"][0]["value"], 7);
+}
+
 TEST_F(LeaderboardServerTest, AFloodIsCutOffPerPlayer) {
     StartServer({"--rate-limit", "5", "--rate-window", "60"});
     json a = Register(), b = Register();
@@ -317,7 +394,9 @@ TEST_F(LeaderboardServerTest, TheGameFetchesItsConfigurationAndAWonLevelReachesT
         return test::RunProgram(more);
     };
 
-    test::ProgramRun first = run({"--frames", "60"});
+    // The first run names the server on the command line, the later ones in their settings file.
+    test::ProgramRun first =
+        test::RunProgram({"--headless", "--server", server.Url(), "--data-dir", dataDir.string(), "--frames", "60"});
     EXPECT_EQ(first.Summary()["warnings"], 0) << first.out;
     ASSERT_TRUE(fs::is_directory(dataDir / "promo_cache")) << first.out;
     EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / "promo_cache"), fs::directory_iterator()), 1)

@@ -3,18 +3,24 @@
 // first scene; touches go through the menus to level 1, a swipe cuts its rope and
 // the level is won with three stars (read from the game's event lines on the
 // console); after a reload the saved data shows level 2 unlocked; a second tab on
-// the same saved data is refused. Writes the screenshots and figures to OUT.
-//   node play.mjs BUILD_DIR OUT_DIR
+// the same saved data is refused. Online, in a fresh page given a leaderboard server
+// on this machine (Redis and SERVER_EXE started here): the game registers, reports,
+// and its leaderboard dialog reads the report back; the missing configuration
+// documents and an unreachable server log the desktop's error texts. Writes the
+// screenshots and figures to OUT.
+//   node play.mjs BUILD_DIR OUT_DIR SERVER_EXE
 import { chromium } from "playwright-core";
 import { spawn, execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import net from "node:net";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [buildDir, outDir] = process.argv.slice(2);
-if (!buildDir || !outDir) {
-  console.error("usage: node play.mjs BUILD_DIR OUT_DIR");
+const [buildDir, outDir, serverExe] = process.argv.slice(2);
+if (!buildDir || !outDir || !serverExe) {
+  console.error("usage: node play.mjs BUILD_DIR OUT_DIR SERVER_EXE");
   process.exit(64);
 }
 mkdirSync(outDir, { recursive: true });
@@ -40,6 +46,50 @@ function startServer() {
     server.stdout.once("data", (d) => resolve({ server, url: d.toString().trim() }));
     server.once("exit", (code) => reject(new Error("web-serve exited with " + code)));
   });
+}
+
+// A loopback port nothing listens on (bound for a moment, then freed).
+function unusedPort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForPort(port, what) {
+  const end = Date.now() + 10000;
+  for (;;) {
+    const up = await new Promise((resolve) => {
+      const s = net.connect(port, "127.0.0.1", () => { s.destroy(); resolve(true); });
+      s.on("error", () => resolve(false));
+    });
+    if (up) return;
+    if (Date.now() > end) throw new Error(what + " did not come up on port " + port);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Redis in a temporary folder and the leaderboard server on loopback ports; the
+// server lets the page's origin call it (CORS) and serves no documents.
+async function startLeaderboard(pageOrigin) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "snipsnack-web-redis-"));
+  const redisPort = await unusedPort(), port = await unusedPort();
+  const redis = spawn("redis-server", ["--port", String(redisPort), "--bind", "127.0.0.1", "--dir", dir,
+                                       "--save", "", "--appendonly", "no"], { stdio: "ignore" });
+  const children = [redis];
+  const stop = () => { for (const c of children) c.kill(); rmSync(dir, { recursive: true, force: true }); };
+  try {
+    await waitForPort(redisPort, "redis-server");
+    children.push(spawn(serverExe, ["--port", String(port), "--redis-port", String(redisPort), "--threads", "4",
+                                    "--allow-origin", pageOrigin], { stdio: ["ignore", "ignore", "inherit"] }));
+    await waitForPort(port, "the leaderboard server");
+  } catch (e) {
+    stop();
+    throw e;
+  }
+  return { url: `http://127.0.0.1:${port}/`, stop };
 }
 
 // The page's game area: the portrait letterbox of the canvas, in CSS points.
@@ -239,6 +289,56 @@ try {
   if (again.total_stars !== 3) throw new Error("after the reload the 3 stars should be kept: " + JSON.stringify(again));
   await tab.waitGame(0.8);
   await tab.page.screenshot({ path: path.join(outDir, "select-after-reload.png") });
+
+  // Online: a fresh page (its own storage) given the leaderboard server through ?server=.
+  const leaderboard = await startLeaderboard(new URL(url).origin);
+  try {
+    const online = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height },
+      deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true,
+    });
+    const player = await Tab.open(online, "online tab");
+    const t1 = Date.now();
+    await player.page.goto(url + "?server=" + encodeURIComponent(leaderboard.url));
+    await player.sceneLoaded("First");
+    // Registering, then the stored levels (1 on both boards) reported: POSTs with a JSON
+    // body, so the browser's preflight passed too. The server has no documents: its 404
+    // reads as on the desktop.
+    for (const board of ["normal", "time"])
+      await player.waitForLine((l) => l.includes(`Leaderboard server: ${board} 1 accepted`), `the ${board} report accepted`);
+    await player.waitForLine((l) => player.lines.filter((x) => x.includes("Error: GetDataFromServer - HTTP 404 Not Found")).length === 2,
+                             "both documents answered 404");
+    figures.onlineReportsMs = Date.now() - t1;
+    await player.tap(540, 960);  // Play
+    await player.sceneLoaded("Home");
+    await player.waitGame(1.0);
+    await player.tap(540, 1770);  // Leaderboard
+    await player.waitForLine((l) => l.includes("Leaderboard server: normal board loaded, 1 lines, yours: rank 1 level 1"),
+                             "the report read back by the leaderboard dialog");
+    await player.waitGame(0.5);
+    await player.page.screenshot({ path: path.join(outDir, "leaderboard.png") });
+    // The server's own list agrees: one player, level 1.
+    const top = await (await fetch(leaderboard.url + "api/v1/boards/normal/top")).json();
+    if (top.entries.length !== 1 || top.entries[0].value !== 1) throw new Error("the server's board: " + JSON.stringify(top));
+
+    // A server that is not there: the desktop's text, for both documents and the registration.
+    const nobody = "127.0.0.1:" + await unusedPort();
+    const lost = await Tab.open(await browser.newContext(), "unreachable-server tab");
+    await lost.page.goto(url + "?server=" + encodeURIComponent(`http://${nobody}/`));
+    await lost.waitForLine(() => lost.lines.filter((x) => x.includes("Error: GetDataFromServer - Could not connect to " + nobody)).length === 2,
+                           "both documents not fetched");
+    await lost.waitForLine((l) => l.includes(`Leaderboard server: registration failed (Could not connect to ${nobody})`),
+                           "the registration failed");
+    // An address off this machine is not taken from the page's address.
+    const far = await Tab.open(await browser.newContext(), "far-server tab");
+    await far.page.goto(url + "?server=" + encodeURIComponent("https://example.com/") + "&arg=--settings&arg=/data/x.json");
+    await far.sceneLoaded("First");
+    await far.waitForLine((l) => l.includes("playing without it"), "the far server refused");
+    await far.waitForLine((l) => l.includes('option "--settings" is not taken'), "the file option refused");
+    if (far.lines.some((l) => l.includes("example.com"))) throw new Error("the far server was used:\n" + far.lines.join("\n"));
+  } finally {
+    leaderboard.stop();
+  }
   console.log("web-test: passed");
 } catch (e) {
   failed = true;

@@ -50,6 +50,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// The reason phrase of a status line: "Not Found" of "HTTP/1.1 404 Not Found"; none
+// in HTTP/2's "HTTP/2 404".
+std::string ReasonOf(const std::string& statusLine) {
+    size_t code = statusLine.find(' ');
+    size_t reason = code == std::string::npos ? code : statusLine.find(' ', code + 1);
+    return reason == std::string::npos ? "" : statusLine.substr(reason + 1);
+}
+
 // The worker: one thread, one multi handle, every transfer at once. The main thread
 // only touches the two queues, under the lock.
 class Worker {
@@ -159,12 +167,18 @@ private:
         long code = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code);
         out.status = code;
+        const HttpRequest& r = t.state->request;
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-            out.error = "The answer is larger than " + std::to_string(t.state->request.maxBodyBytes) + " bytes";
+            out.error = detail::FailureText(detail::HttpFailure::TooLarge, r);
+        } else if (result == CURLE_COULDNT_CONNECT) {
+            out.error = detail::FailureText(detail::HttpFailure::CouldNotConnect, r);
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            out.error = detail::FailureText(detail::HttpFailure::TimedOut, r);
         } else if (result != CURLE_OK) {
+            // Causes the browser cannot tell apart (no such host, a broken transfer): libcurl's text.
             out.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(result);
         } else if (code < 200 || code > 299) {
-            out.error = t.statusLine.empty() ? "HTTP status " + std::to_string(code) : t.statusLine;
+            out.error = detail::FailureText(detail::HttpFailure::Status, r, code, ReasonOf(t.statusLine));
         } else {
             out.ok = true;
             out.body = std::move(t.body);

@@ -42,8 +42,10 @@ struct HttpResponse {
     /// The HTTP status; 0 when no answer came.
     long status = 0;
     std::string body{};
-    /// Why it failed (the transport's own text, or "HTTP/1.1 500 Internal Server
-    /// Error" for an error reply); empty when ok.
+    /// Why it failed; empty when ok. The same text on the desktop and in the browser
+    /// where both can tell the cause: "Could not connect to HOST:PORT", "The request to
+    /// HOST:PORT timed out", "HTTP 500 Internal Server Error", "The answer is larger
+    /// than N bytes"; otherwise the transport's own text.
     std::string error;
 };
 

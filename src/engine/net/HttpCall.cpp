@@ -84,6 +84,29 @@ void Http::Poll() {
     }
 }
 
+namespace detail {
+
+std::string HostOf(const std::string& url) {
+    size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t at = authority.rfind('@');
+    return at == std::string::npos ? authority : authority.substr(at + 1);
+}
+
+std::string FailureText(HttpFailure failure, const HttpRequest& request, long status, const std::string& reason) {
+    switch (failure) {
+    case HttpFailure::CouldNotConnect: return "Could not connect to " + HostOf(request.url);
+    case HttpFailure::TimedOut: return "The request to " + HostOf(request.url) + " timed out";
+    case HttpFailure::Status: return "HTTP " + std::to_string(status) + (reason.empty() ? "" : " " + reason);
+    case HttpFailure::TooLarge: return "The answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+    }
+    return "";
+}
+
+}  // namespace detail
+
 int Http::InFlight() { return InFlightCount(); }
 
 }  // namespace snip

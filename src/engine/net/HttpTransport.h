@@ -28,6 +28,23 @@ inline bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
+/// The failures both transports can tell apart. Each has one text, made here, so a
+/// request that fails the same way logs the same line on the desktop and in the browser.
+enum class HttpFailure {
+    CouldNotConnect,  ///< no connection (refused; in the browser any failure without an answer)
+    TimedOut,         ///< the request's time-out passed
+    Status,           ///< the server answered with a status outside 2xx
+    TooLarge,         ///< the body passed the request's cap
+};
+/// "Could not connect to HOST:PORT", "The request to HOST:PORT timed out",
+/// "HTTP 500 Internal Server Error" (or "HTTP 500" with no reason phrase),
+/// "The answer is larger than N bytes".
+std::string FailureText(HttpFailure failure, const HttpRequest& request, long status = 0,
+                        const std::string& reason = "");
+/// The host and port of `url` ("127.0.0.1:8080" of "http://127.0.0.1:8080/x"), without
+/// any user name or password.
+std::string HostOf(const std::string& url);
+
 /// Starts a request Send has accepted (a fetchable address, GET or POST).
 void StartTransfer(std::shared_ptr<HttpCallState> s);
 /// Hands a request back, finished or refused, for the next Poll to take up.

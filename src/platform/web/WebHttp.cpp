@@ -3,8 +3,12 @@
 // fetch. The browser runs the transfers; results wait in a queue until the next
 // frame's Http::Poll (engine/net/HttpCall.cpp) takes them up, so game code sees the
 // same order of events.
-// The browser names no transport failure (no host, refused, certificate): every
-// one reads "Could not connect to HOST" here.
+// The error texts are the desktop's (engine/net/HttpCall.cpp makes them) wherever
+// the browser can tell the cause. It names no transport failure (no host, refused,
+// certificate, a page not allowed to read the answer, a broken transfer): every one
+// reads "Could not connect to HOST:PORT" here. A time-out it does not name either; it
+// is the failure that comes once the request's time has passed.
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -25,6 +29,7 @@ struct WebTransfer {
     std::shared_ptr<State> state;
     std::vector<std::string> headerStrings;
     std::vector<const char*> headerPointers;
+    double startMs = 0;  // emscripten_get_now() when it was handed to the browser
 };
 
 std::vector<std::shared_ptr<State>>& Finished() {
@@ -38,14 +43,10 @@ std::vector<std::unique_ptr<WebTransfer>>& Running() {
     return r;
 }
 
-std::string HostOf(const std::string& url) {
-    size_t start = url.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    size_t end = url.find_first_of("/?#", start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-void Finish(emscripten_fetch_t* fetch, bool transferred) {
+// `loaded`: the whole answer arrived (the success callback, or the error callback of a
+// complete non-2xx answer). A time-out or a network error leaves the status of the
+// headers in `fetch` (200 for a slow body), so only `loaded` may ever make a success.
+void Finish(emscripten_fetch_t* fetch, bool loaded) {
     auto* raw = static_cast<WebTransfer*>(fetch->userData);
     auto& running = Running();
     auto it = std::find_if(running.begin(), running.end(), [raw](const auto& t) { return t.get() == raw; });
@@ -54,16 +55,20 @@ void Finish(emscripten_fetch_t* fetch, bool transferred) {
         return;
     }
     std::shared_ptr<State> s = std::move((*it)->state);
+    double elapsedMs = emscripten_get_now() - (*it)->startMs;
     running.erase(it);
+    const HttpRequest& r = s->request;
     HttpResponse& out = s->response;
-    out.status = transferred ? fetch->status : 0;
-    if (!transferred || fetch->status == 0) {
-        out.error = "Could not connect to " + HostOf(s->request.url);
-    } else if (fetch->numBytes > s->request.maxBodyBytes) {
-        out.error = "The answer is larger than " + std::to_string(s->request.maxBodyBytes) + " bytes";
+    out.status = fetch->status;
+    using detail::FailureText;
+    using detail::HttpFailure;
+    if (!loaded) {
+        bool timedOut = r.timeoutMs > 0 && elapsedMs >= static_cast<double>(r.timeoutMs);
+        out.error = FailureText(timedOut ? HttpFailure::TimedOut : HttpFailure::CouldNotConnect, r);
+    } else if (fetch->numBytes > r.maxBodyBytes) {
+        out.error = FailureText(HttpFailure::TooLarge, r);
     } else if (fetch->status < 200 || fetch->status > 299) {
-        out.error = fetch->statusText[0] ? "HTTP " + std::to_string(fetch->status) + " " + fetch->statusText
-                                         : "HTTP status " + std::to_string(fetch->status);
+        out.error = FailureText(HttpFailure::Status, r, fetch->status, fetch->statusText);
     } else {
         out.ok = true;
         out.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
@@ -73,7 +78,8 @@ void Finish(emscripten_fetch_t* fetch, bool transferred) {
 }
 
 void OnSuccess(emscripten_fetch_t* fetch) { Finish(fetch, true); }
-void OnError(emscripten_fetch_t* fetch) { Finish(fetch, fetch->status != 0); }
+// A complete answer has readyState 4 (DONE) and a status; a network error has status 0.
+void OnError(emscripten_fetch_t* fetch) { Finish(fetch, fetch->readyState == 4 && fetch->status != 0); }
 
 }  // namespace
 
@@ -107,6 +113,7 @@ void StartTransfer(std::shared_ptr<HttpCallState> s) {
     attr.userData = t.get();
     std::string url = r.url;
     t->state = std::move(s);
+    t->startMs = emscripten_get_now();
     Running().push_back(std::move(t));
     emscripten_fetch(&attr, url.c_str());
 }

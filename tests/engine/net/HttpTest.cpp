@@ -54,9 +54,12 @@ TEST(Http, AnswersAreTakenUpOnlyInPoll) {
     EXPECT_EQ(Http::InFlight(), 0);
 }
 
+// The failures the browser's transport can tell apart too have the texts both give
+// (whole texts here); the others keep libcurl's (a part of it here).
 TEST(Http, FaultsFailWithTheirOwnText) {
     LoopbackHttpServer server([](const LoopbackRequest& r, LoopbackReply& out) {
         if (r.path == "/500") out.Send(500, "oops");
+        else if (r.path == "/no-reason") out.Write("HTTP/1.1 503\r\nContent-Length: 0\r\n\r\n");
         else if (r.path == "/empty") out.Send(200, "");
         else if (r.path == "/drip") {
             out.Write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
@@ -72,28 +75,33 @@ TEST(Http, FaultsFailWithTheirOwnText) {
         else if (r.path == "/to-ftp") out.Send(302, "", "text/plain", "Location: ftp://127.0.0.1/x\r\n");
         else if (r.path == "/hop") out.Send(302, "", "text/plain", "Location: /empty\r\n");
     });
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    const std::string nobody = "127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort());
     struct Case {
         std::string url;
         long timeoutMs;
         bool ok;
         long status;
-        std::string errorPart;
+        std::string error;  // the whole text, or with `part` a part of it
+        bool part = false;
     };
     const Case cases[] = {
-        {server.Url("/500"), 15000, false, 500, "HTTP/1.1 500 Internal Server Error"},
+        {server.Url("/500"), 15000, false, 500, "HTTP 500 Internal Server Error"},
+        {server.Url("/no-reason"), 15000, false, 503, "HTTP 503"},
         {server.Url("/empty"), 15000, true, 200, ""},
         {server.Url("/hop"), 15000, true, 200, ""},  // a redirect on the same scheme is followed
-        {server.Url("/drip"), 300, false, 200, "timed out"},
-        {server.Url("/huge"), 15000, false, 200, "larger than 1048576 bytes"},
-        {server.Url("/huge-chunked"), 15000, false, 200, "larger than 1048576 bytes"},
-        {server.Url("/to-file"), 15000, false, 302, ""},
-        {server.Url("/to-ftp"), 15000, false, 302, ""},
-        {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/x", 15000, false, 0,
-         "onnect"},
-        {"file:///etc/passwd", 15000, false, 0, "only http and https"},
-        {"ftp://127.0.0.1/x", 15000, false, 0, "only http and https"},
-        {"", 15000, false, 0, "only http and https"},
-        {"https:///nohost", 15000, false, 0, "only http and https"},
+        {server.Url("/drip"), 300, false, 200, "The request to " + host + " timed out"},
+        {server.Url("/huge"), 15000, false, 200, "The answer is larger than 1048576 bytes"},
+        {server.Url("/huge-chunked"), 15000, false, 200, "The answer is larger than 1048576 bytes"},
+        {server.Url("/to-file"), 15000, false, 302, "", true},
+        {server.Url("/to-ftp"), 15000, false, 302, "", true},
+        {"http://" + nobody + "/x", 15000, false, 0, "Could not connect to " + nobody},
+        // The log line names the host, never a password in the address.
+        {"http://player:hunter2@" + nobody + "/x", 15000, false, 0, "Could not connect to " + nobody},
+        {"file:///etc/passwd", 15000, false, 0, "only http and https", true},
+        {"ftp://127.0.0.1/x", 15000, false, 0, "only http and https", true},
+        {"", 15000, false, 0, "only http and https", true},
+        {"https:///nohost", 15000, false, 0, "only http and https", true},
     };
     // All at once: the worker runs them side by side.
     std::vector<HttpCall> calls;
@@ -110,7 +118,8 @@ TEST(Http, FaultsFailWithTheirOwnText) {
             EXPECT_EQ(r.body, "");
         } else {
             EXPECT_NE(r.error, "");
-            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+            if (c.part) EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+            else EXPECT_EQ(r.error, c.error);
             EXPECT_EQ(r.body, "");  // a failed transfer hands over no partial body
         }
     }
