@@ -98,6 +98,8 @@ web: deps
 	  -DSNIP_TESTS=OFF -DSNIP_WEB_PREFIX=$(WEB_DEPS)/prefix $(CMAKE_FLAGS) >/dev/null
 	@NODE_PATH=/usr/share/nodejs ninja -C build-web -j $(JOBS) snipsnack
 	@cp web/index.html web/manifest.webmanifest web/icon.svg build-web/
+	@# Home-screen icons as PNG (iOS takes no SVG): 180 for Safari, 192 and 512 for the manifest.
+	@for size in 180 192 512; do rsvg-convert -w $$size -h $$size -o build-web/icon-$$size.png web/icon.svg || exit 1; done
 	@scripts/web-serve --compress build-web
 
 web-serve: web

@@ -216,9 +216,32 @@ try {
   if (manifest.type !== "application/manifest+json") throw new Error("manifest served as " + manifest.type);
   if (manifest.body.display !== "fullscreen" || manifest.body.orientation !== "portrait" || !manifest.body.icons?.length)
     throw new Error("manifest: " + JSON.stringify(manifest.body));
+  // Every icon the manifest and the page name: served with its type, PNGs of the size they claim.
+  const icons = await tab.page.evaluate(async (fromManifest) => {
+    const list = fromManifest.icons.map((i) => ({ href: new URL(i.src, fromManifest.base).href, type: i.type, sizes: i.sizes }));
+    for (const link of document.querySelectorAll('link[rel="icon"], link[rel="apple-touch-icon"]'))
+      list.push({ href: link.href, type: link.type || "image/png", sizes: link.sizes.value || "any", rel: link.rel });
+    const out = [];
+    for (const icon of list) {
+      const r = await fetch(icon.href);
+      const bytes = await r.blob();
+      let size = "any";
+      if (r.ok && icon.type === "image/png") {
+        const bitmap = await createImageBitmap(bytes);
+        size = bitmap.width + "x" + bitmap.height;
+      }
+      out.push({ ...icon, ok: r.ok, served: r.headers.get("content-type"), size });
+    }
+    return out;
+  }, { ...manifest.body, base: manifest.base });
+  for (const i of icons) {
+    if (!i.ok || i.served !== i.type || i.size !== i.sizes) throw new Error("icon: " + JSON.stringify(i));
+  }
+  const named = icons.map((i) => (i.rel === "apple-touch-icon" ? "apple:" : "") + i.sizes + ":" + i.type);
+  for (const want of ["apple:180x180:image/png", "192x192:image/png", "512x512:image/png"])
+    if (!named.includes(want)) throw new Error("no " + want + " icon: " + JSON.stringify(named));
   const iconPage = await browser.newPage({ viewport: { width: 512, height: 512 } });
-  const icon = await iconPage.goto(new URL(manifest.body.icons[0].src, manifest.base).href);
-  if (!icon.ok() || icon.headers()["content-type"] !== "image/svg+xml") throw new Error("icon: " + icon.status());
+  await iconPage.goto(new URL("icon.svg", manifest.base).href);
   await iconPage.screenshot({ path: path.join(outDir, "icon.png") });
   await iconPage.close();
 
