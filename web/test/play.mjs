@@ -313,6 +313,8 @@ try {
   await tab.waitGame(0.8);
   await tab.page.screenshot({ path: path.join(outDir, "select-after-reload.png") });
 
+  await tab.page.close();  // the pages below run alone, not beside a level in swiftshader
+
   // Online: a fresh page (its own storage) given the leaderboard server through ?server=.
   const leaderboard = await startLeaderboard(new URL(url).origin);
   try {
@@ -346,6 +348,7 @@ try {
 
     // A server that is not there: the desktop's text, for both documents and the registration.
     const nobody = "127.0.0.1:" + await unusedPort();
+    await player.page.close();
     const lost = await Tab.open(await browser.newContext(), "unreachable-server tab");
     await lost.page.goto(url + "?server=" + encodeURIComponent(`http://${nobody}/`));
     await lost.waitForLine(() => lost.lines.filter((x) => x.includes("Error: GetDataFromServer - Could not connect to " + nobody)).length === 2,
@@ -358,6 +361,7 @@ try {
     await far.sceneLoaded("First");
     await far.waitForLine((l) => l.includes("playing without it"), "the far server refused");
     await far.waitForLine((l) => l.includes('option "--settings" is not taken'), "the file option refused");
+    await lost.page.close();
     if (far.lines.some((l) => l.includes("example.com"))) throw new Error("the far server was used:\n" + far.lines.join("\n"));
   } finally {
     leaderboard.stop();
