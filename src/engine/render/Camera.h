@@ -28,6 +28,9 @@ public:
 
     /// Where on the screen the game is drawn; set by the backend (letterbox).
     static void SetScreen(PixelRect game, float windowWidth, float windowHeight);
+    /// Back to the design screen (1080 x 1920, no bars), as before any window opened: for a
+    /// backend whose window goes, so that what runs next does not map points through it.
+    static void ResetScreen() { SetScreen(PixelRect{}, 1080, 1920); }
     static PixelRect screenRect() { return screen_; }
     static float windowWidth() { return windowW_; }
     static float windowHeight() { return windowH_; }

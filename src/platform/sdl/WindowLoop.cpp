@@ -303,6 +303,7 @@ void Loop::Close() {
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
+    Camera::ResetScreen();
     if (sdlStarted_) {
         IMG_Quit();
         SDL_Quit();

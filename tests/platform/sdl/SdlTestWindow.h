@@ -40,7 +40,10 @@ public:
         if (renderer_) Camera::SetScreen(Letterbox::Fit(w, h), static_cast<float>(w), static_cast<float>(h));
     }
     ~SdlTestWindow() {
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            Camera::ResetScreen();  // the game area was this window's
+        }
         if (window_) SDL_DestroyWindow(window_);
     }
     SDL_Renderer* renderer() const { return renderer_; }
