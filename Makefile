@@ -1,6 +1,6 @@
 # Snip & Snack: the everyday commands. Each one installs what it needs first.
 #   make play    build and start the game
-#   make test    build with the sanitizers and run every test (one process per suite);
+#   make test    build with the sanitizers and run every test (one process per test folder);
 #                FILTER='Suite.Case' runs only the matching cases; the build and test
 #                wall times are printed at the end
 #   make build   build the program at build/snipsnack and the level checker at build/levelcheck
