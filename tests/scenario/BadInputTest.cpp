@@ -37,11 +37,16 @@ TEST(BadInput, IsRefusedBeforeAnythingRuns) {
     const std::string subSteps = file("steps.json", R"({"physics": {"step": {"subSteps": 1000000000}}})");
     const std::string rate = file("rate.json", R"({"rateUrl": 7})");
     const std::string huge = file("huge.json", R"({"prefs": {"salt": 1e400}})");
-    // The first level number the game has no file for.
-    int missing = 1;
-    while (fs::exists(fs::path(SNIP_SOURCE_DIR) / "data/levels" / (std::string(missing < 10 ? "00" : missing < 100 ? "0" : "") +
-                                                                   std::to_string(missing) + ".json")))
-        ++missing;
+    // A level number in range that has no file: every level ships, so a content folder of links
+    // to the shipped data whose levels folder lacks level 100.
+    const fs::path data = fs::path(SNIP_SOURCE_DIR) / "data";
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "levels");
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), content / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(data / "levels"))
+        if (entry.path().filename() != "100.json")
+            fs::create_symlink(entry.path(), content / "levels" / entry.path().filename());
     const std::vector<Case> cases = {
         {"settings: bad JSON", {"--settings", badJson}, {}, "malformed JSON"},
         {"settings: salt of the wrong type", {"--settings", saltType}, {}, "/prefs/salt"},
@@ -57,7 +62,7 @@ TEST(BadInput, IsRefusedBeforeAnythingRuns) {
         {"frames with words after", {"--frames", "12x"}, {}, "--frames"},
         {"level beyond 32 bits", {"--level", "2147483648"}, {}, "--level needs a level number from 1 to 100"},
         {"level that wraps to 1", {"--level", "4294967297"}, {}, "--level needs a level number"},
-        {"level that does not exist", {"--level", std::to_string(missing)}, {}, "the game has no level " + std::to_string(missing)},
+        {"level that does not exist", {"--content", content.string(), "--level", "100"}, {}, "the game has no level 100"},
         {"seed beyond 32 bits", {"--seed", "4294967296"}, {}, "--seed"},
         {"server not a web address", {"--server", "file:///etc/passwd"}, {}, "--server needs an http:// or https://"},
     };
