@@ -257,6 +257,10 @@ try {
   await tab.waitGame(0.8);
   await tab.tap(180, 440);  // level 1
   await tab.sceneLoaded("Level");
+  const levelStart = await tab.waitFor((e) => e.event === "scene_first_frame" && e.scene === "Level", "the level's first frame");
+  figures.levelFirstFrameScriptMs = levelStart.scriptMs;
+  figures.levelFirstFrameLabels = levelStart.labelsMade;
+  figures.levelFirstFrameLabelMs = levelStart.labelMs;
   await tab.waitGame(1.2);
   await tab.page.screenshot({ path: path.join(outDir, "level1.png") });
 
@@ -294,6 +298,17 @@ try {
   const message = await second.page.textContent("#message");
   if (!/another tab/.test(message)) throw new Error("the second tab shows no message: " + message);
   await second.page.close();
+
+  // Each scene's first frame: script time, and the labels made in it (the figures in the note).
+  const r1 = (v) => Math.round(v * 10) / 10;
+  figures.sceneFirstFrames = tab.events.filter((e) => e.event === "scene_first_frame")
+    .map((e) => ({ scene: e.scene, scriptMs: r1(e.scriptMs), labels: e.labelsMade, labelMs: r1(e.labelMs),
+                   labelAheadMs: r1(e.labelAheadMs), art: e.artMadeOnDemand,
+                   updateMs: r1(e.updateMs), physicsMs: r1(e.physicsMs), drawMs: r1(e.drawMs) }));
+  // Labels in the scenes' later frames: made in the frame that draws them, or ahead.
+  figures.sceneLaterLabels = tab.events.filter((e) => e.event === "scene_labels")
+    .map((e) => ({ scene: e.scene, atDrawMsMax: r1(e.laterAtDrawMsMax), atDrawMs: r1(e.laterAtDrawMs),
+                   aheadMs: r1(e.laterAheadMs) }));
 
   // After a reload the saved data has level 2 unlocked.
   tab.events.length = 0;

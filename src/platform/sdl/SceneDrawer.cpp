@@ -153,6 +153,7 @@ void SceneDrawer::Draw(Scene& scene) {
     stats_.drawCalls = batch_.drawCalls();
     stats_.triangles = batch_.triangles();
     textures_->EndFrame();
+    texts_.WorkQueued();  // without a label worker: labels asked for ahead, a few a frame
     texts_.EndFrame();
 }
 

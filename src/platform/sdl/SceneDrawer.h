@@ -41,8 +41,9 @@ public:
     /// `artFolder`: where sprite and material files live (data/art).
     SceneDrawer(SDL_Renderer* renderer, std::string artFolder);
     /// Draws with a texture cache made earlier (art prefetched while the window opened).
-    /// `textWorker`: a thread renders the labels asked for ahead (false: none, for a
-    /// build without threads).
+    /// `textWorker`: a thread renders the labels asked for ahead (false: for a build
+    /// without threads, they are rendered after drawing, about 2 ms of them in each frame
+    /// that drew no new label).
     SceneDrawer(SDL_Renderer* renderer, std::unique_ptr<TextureCache> textures, bool textWorker = true);
 
     /// Sorting layer names in drawing order; "Default" is first when the list lacks it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -131,6 +132,7 @@ TextCache::Label TextCache::Get(const std::string& font, int pixelSize, int wrap
         it->second.lastUsed = frame_;
         return it->second.label;
     }
+    const auto start = std::chrono::steady_clock::now();
     SDL_Surface* s = nullptr;
     if (auto it = pending_.find(key); it != pending_.end()) {
         std::shared_ptr<Job> job = it->second;
@@ -153,11 +155,15 @@ TextCache::Label TextCache::Get(const std::string& font, int pixelSize, int wrap
         ++rasterised_;
     }
     labels_.emplace(key, e);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    atDrawMs_ += ms;
+    frameMs_ += ms;
+    ++madeThisFrame_;
     return e.label;
 }
 
 void TextCache::Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text) {
-    if (!worker_.joinable() || text.empty() || pixelSize <= 0) return;
+    if (!ttf_ || text.empty() || pixelSize <= 0) return;
     Key key = MakeKey(font, pixelSize, wrapWidth, align, text);
     if (labels_.count(key) || pending_.count(key)) return;
     auto job = std::make_shared<Job>();
@@ -169,6 +175,27 @@ void TextCache::Prefetch(const std::string& font, int pixelSize, int wrapWidth, 
         queue_.push_back(job);
     }
     wake_.notify_one();
+}
+
+void TextCache::WorkQueued(double budgetMs) {
+    // A frame that drew new labels (a scene's first, a panel opening) has paid enough.
+    if (worker_.joinable() || madeThisFrame_ > 0) return;
+    while (!queue_.empty() && (madeThisFrame_ == 0 || frameMs_ < budgetMs)) {
+        const auto start = std::chrono::steady_clock::now();
+        std::shared_ptr<Job> job = queue_.front();
+        queue_.pop_front();
+        job->started = true;
+        SDL_Surface* surface = Render(fonts_, job->key, true);
+        {
+            std::lock_guard lock(mutex_);
+            job->surface = surface;
+            job->done = true;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        aheadMs_ += ms;
+        frameMs_ += ms;
+        ++madeThisFrame_;
+    }
 }
 
 size_t TextCache::readyCount() {
@@ -194,6 +221,8 @@ void TextCache::Work() {
 
 void TextCache::EndFrame(int keepFrames) {
     ++frame_;
+    frameMs_ = 0;
+    madeThisFrame_ = 0;
     if (frame_ % 30 != 0) return;
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {

@@ -3,8 +3,9 @@
 // drawn, so no text is rasterised per frame. Labels can be asked for ahead
 // (Prefetch, e.g. every label of a scene when it loads): a worker thread renders
 // them with fonts of its own, and the first draw finds them made (or finishes the
-// one the worker is on, or renders one it has not begun). Fonts are found at run
-// time: the game's rounded font when installed, else a fallback.
+// one the worker is on, or renders one it has not begun). Without a worker (a build
+// with no threads) WorkQueued renders them on the drawing thread, a few each frame.
+// Fonts are found at run time: the game's rounded font when installed, else a fallback.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -22,7 +23,8 @@ namespace snip {
 
 class TextCache {
 public:
-    /// `worker`: a thread renders prefetched labels (false: Prefetch does nothing).
+    /// `worker`: a thread renders prefetched labels (false: WorkQueued does, on the
+    /// drawing thread).
     explicit TextCache(SDL_Renderer* renderer, bool worker = true);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -41,6 +43,11 @@ public:
     /// already. Unused prefetched labels go after `keepFrames` frames, as drawn ones do.
     void Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text);
 
+    /// Without a worker: renders queued labels after this frame's drawing for about
+    /// `budgetMs` (at least one), unless the frame made a label when drawing it.
+    /// Nothing with a worker.
+    void WorkQueued(double budgetMs = 2.0);
+
     /// The file a font name resolves to (empty name: the default); empty when none is found.
     static std::string FindFont(const std::string& name);
 
@@ -57,6 +64,10 @@ public:
     /// Labels rendered on the drawing thread although they had been prefetched (the
     /// worker had not begun them).
     long renderedOnDemand() const { return renderedOnDemand_; }
+    /// Milliseconds the drawing thread has spent making labels when they were drawn
+    /// (rendering and uploading), and ahead of that in WorkQueued.
+    double atDrawMs() const { return atDrawMs_; }
+    double aheadMs() const { return aheadMs_; }
 
 private:
     using Key = std::tuple<std::string, int, int, int, std::string>;  // font, px, wrap, align, text
@@ -86,6 +97,9 @@ private:
     long frame_ = 0;
     long rasterised_ = 0;
     long renderedOnDemand_ = 0;
+    double atDrawMs_ = 0, aheadMs_ = 0;
+    double frameMs_ = 0;    // label time of this frame, drawing thread
+    int madeThisFrame_ = 0;
     std::map<Key, std::shared_ptr<Job>> pending_;  // drawing thread only
 
     // Shared with the worker, under mutex_.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +82,11 @@ private:
     std::int64_t syncedChanges_ = -1;
     bool touchIsMouse_ = false;  // the first touch is standing in for the left button
     std::vector<double> stepMs_;  // script time of the one-frame step, this scene's frames
+    bool sceneJustLoaded_ = false;  // the next frame is a new scene's first
+    // Labels made in this scene's later frames (after its first): in the frame that
+    // draws them (the most in one frame, and in all), and ahead of their drawing.
+    double laterAtDrawMsMax_ = 0, laterAtDrawMs_ = 0, laterAheadMs_ = 0;
+    std::string previousScene_;
 };
 
 bool Loop::Open() {
@@ -112,8 +118,8 @@ bool Loop::Open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Drawing with the ") + info.name + " renderer");
-    // No threads in this build: art asked for ahead is rasterised a little each frame,
-    // and labels are rendered when first drawn.
+    // No threads in this build: art and labels asked for ahead are made a little each
+    // frame (what is drawn before its turn is made at once).
     drawer_ = std::make_unique<SceneDrawer>(renderer_, std::make_unique<TextureCache>(renderer_, Paths::content + "/art", 0),
                                             false);
     // The sound device opens now but stays silent until the page resumes it on the
@@ -134,7 +140,21 @@ bool Loop::Open() {
         std::printf("snipsnack event %s\n", line.dump().c_str());
     });
     app_.sceneLoaded.Add([this](const std::string& name, int index) {
+        if (frame_ > 0) {
+            nlohmann::json labels{{"event", "scene_labels"},
+                                  {"scene", previousScene_},
+                                  {"laterAtDrawMsMax", laterAtDrawMsMax_},
+                                  {"laterAtDrawMs", laterAtDrawMs_},
+                                  {"laterAheadMs", laterAheadMs_}};
+            std::printf("snipsnack event %s\n", labels.dump().c_str());
+        }
+        previousScene_ = name;
+        laterAtDrawMsMax_ = laterAtDrawMs_ = laterAheadMs_ = 0;
         stepMs_.clear();
+        sceneJustLoaded_ = true;
+        // Every label of the new scene, hidden panels included: those not drawn at once
+        // are made over the next frames instead of in the frame that shows them.
+        drawer_->PrefetchLabels(app_.scene());
         if (opt_.input) opt_.input->Happened(ScriptCue::Kind::Scene, name, Time::frameCount);
         nlohmann::json line{{"event", "scene_loaded"}, {"scene", name}, {"index", index}};
         std::printf("snipsnack event %s\n", line.dump().c_str());
@@ -264,9 +284,32 @@ void Loop::Frame() {
     float dt = frame_ == 0 ? 1.0f / 60.0f : static_cast<float>((now - last_) / 1000.0);
     dt = std::clamp(dt, 0.0f, 0.1f);
     last_ = now;
+    const bool sceneStart = std::exchange(sceneJustLoaded_, false);
+    const long labelsBefore = drawer_->texts().rasterised();
+    const double atDrawBefore = drawer_->texts().atDrawMs(), aheadBefore = drawer_->texts().aheadMs();
+    const int artBefore = drawer_->textures().madeOnDemand();
     app_.RunFrame(dt);
     SDL_RenderPresent(renderer_);
     ReportStepTime(emscripten_get_now() - now);
+    // A new scene's first frame: its script time and what making labels and art took of it.
+    if (sceneStart) {
+        nlohmann::json line{{"event", "scene_first_frame"},
+                            {"scene", app_.scene().name()},
+                            {"scriptMs", emscripten_get_now() - now},
+                            {"labelsMade", drawer_->texts().rasterised() - labelsBefore},
+                            {"labelMs", drawer_->texts().atDrawMs() - atDrawBefore},
+                            {"labelAheadMs", drawer_->texts().aheadMs() - aheadBefore},
+                            {"artMadeOnDemand", drawer_->textures().madeOnDemand() - artBefore},
+                            {"updateMs", app_.lastFrameTiming().updateMs()},
+                            {"physicsMs", app_.lastFrameTiming().physicsMs},
+                            {"drawMs", app_.lastFrameTiming().drawMs}};
+        std::printf("snipsnack event %s\n", line.dump().c_str());
+    } else {
+        const double atDraw = drawer_->texts().atDrawMs() - atDrawBefore;
+        laterAtDrawMsMax_ = std::max(laterAtDrawMsMax_, atDraw);
+        laterAtDrawMs_ += atDraw;
+        laterAheadMs_ += drawer_->texts().aheadMs() - aheadBefore;
+    }
     if (frame_ == 0) {
         const double ms = Time::realtimeSinceStartup() * 1000.0;
         Log::Info("First frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");

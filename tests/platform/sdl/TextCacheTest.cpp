@@ -1,7 +1,8 @@
 // Labels asked for ahead: the worker renders them with its own fonts, exactly as
 // the drawing thread would, the first draw takes them up without rendering, and
-// prefetched labels nothing draws are dropped like unused ones. A scene's labels,
-// hidden panels included, are asked for when it loads.
+// prefetched labels nothing draws are dropped like unused ones; without a worker they
+// are made a few a frame on the drawing thread. A scene's labels, hidden panels
+// included, are asked for when it loads.
 #include "platform/sdl/TextCache.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,42 @@ TEST_F(TextCacheTest, PrefetchedLabelsAreTheLabelsTheDrawingThreadRenders) {
     // A prefetch of what is made already asks for nothing.
     ahead.Prefetch("", 40, 0, TextCache::Align::Center, "Play");
     EXPECT_EQ(ahead.pendingCount(), 0u);
+}
+
+// A build without threads: the drawing thread makes queued labels after drawing, at
+// least one a frame, none in a frame that made one when drawing it; the same labels.
+TEST_F(TextCacheTest, WithoutAWorkerQueuedLabelsAreMadeAFewEachFrame) {
+    TextCache texts(window.renderer(), false);
+    TextCache direct(window.renderer(), false);
+    for (const auto& c : kLabels) texts.Prefetch("", c.px, c.wrap, c.align, c.text);
+    EXPECT_EQ(texts.readyCount(), 0u) << "nothing is made before the frame's drawing is over";
+    texts.WorkQueued(0);
+    EXPECT_EQ(texts.readyCount(), 1u);
+    texts.EndFrame();
+    const LabelCase& last = kLabels[2];
+    EXPECT_TRUE(texts.Get("", last.px, last.wrap, last.align, last.text).texture);  // drawn before its turn
+    EXPECT_EQ(texts.renderedOnDemand(), 1);
+    texts.WorkQueued(1e9);
+    EXPECT_EQ(texts.readyCount(), 1u) << "a frame that made a label when drawing it makes none ahead";
+    texts.EndFrame();
+    texts.WorkQueued(0);
+    EXPECT_EQ(texts.readyCount(), 2u);
+    for (const auto& c : kLabels) {
+        SCOPED_TRACE(c.text);
+        TextCache::Label a = texts.Get("", c.px, c.wrap, c.align, c.text);
+        TextCache::Label d = direct.Get("", c.px, c.wrap, c.align, c.text);
+        ASSERT_TRUE(a.texture && d.texture);
+        EXPECT_EQ(a.width, d.width);
+        EXPECT_EQ(a.height, d.height);
+        EXPECT_EQ(Pixels(a), Pixels(d));
+    }
+    EXPECT_EQ(texts.renderedOnDemand(), 1);
+    EXPECT_EQ(texts.pendingCount(), 0u);
+    // A large budget works the whole queue off in one frame.
+    TextCache all(window.renderer(), false);
+    for (const auto& c : kLabels) all.Prefetch("", c.px, c.wrap, c.align, c.text);
+    all.WorkQueued(1e9);
+    EXPECT_EQ(all.readyCount(), std::size(kLabels));
 }
 
 TEST_F(TextCacheTest, PrefetchedLabelsNothingDrawsAreDropped) {
