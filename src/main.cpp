@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
         if (!a.headless) return 2;
     }
     snip::ApplyGameSettings();
-    snip::InstallGameSystems(app);
+    // The keys the first scene reads go first (a --level run starts in "Level").
+    snip::InstallGameSystems(app, a.level > 0 && a.run.scene.empty() ? "Level" : a.run.scene, a.level);
     struct StopKeyWorker {
         ~StopKeyWorker() { snip::Helper::StopPrefetch(); }
     } stopKeyWorker;

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "engine/app/Application.h"
+#include "engine/app/SceneList.h"
 #include "engine/data/Codec.h"
 #include "engine/data/Registry.h"
 #include "engine/net/Http.h"
 #include "framework/CPlayerPrefs.h"
+#include "framework/CUtils.h"
 #include "framework/DialogTypes.h"
 #include "framework/Helper.h"
 #include "framework/SceneTypes.h"
@@ -126,9 +128,25 @@ std::string UseServerSettings(const std::string& url) {
     return "";
 }
 
-void InstallGameSystems(Application& app) {
+std::vector<std::string> StartupKeys(const std::vector<std::string>& scenes, const std::string& firstScene, int level) {
+    std::vector<std::string> keys;
+    if (!firstScene.empty()) keys.push_back(CUtils::kEnterScenePrefix + firstScene);
+    std::vector<std::string> progress = LevelController::ProgressKeys(level);
+    const long own = level >= 1 && level <= LevelController::kLevelsPerMode ? 2 : 0;  // that level's records
+    keys.insert(keys.end(), progress.begin(), progress.begin() + own);
+    keys.push_back(CUtils::kInitGameKey);
+    for (const std::string& scene : scenes)
+        if (scene != firstScene) keys.push_back(CUtils::kEnterScenePrefix + scene);
+    keys.insert(keys.end(), progress.begin() + own, progress.end());
+    return keys;
+}
+
+void InstallGameSystems(Application& app, const std::string& firstScene, int level) {
     app.frameStartHooks.push_back([] { Helper::TakePrefetched(); });
-    CPlayerPrefs::PrefetchKeys(LevelController::ProgressKeys());
+    std::vector<std::string> scenes;
+    if (SceneList* list = app.sceneList()) scenes = list->names();
+    std::string first = !firstScene.empty() || scenes.empty() ? firstScene : scenes.front();
+    CPlayerPrefs::PrefetchKeys(StartupKeys(scenes, first, level));
 }
 
 }  // namespace snip

@@ -1,6 +1,7 @@
 // Start-up of the game layer: registers the game's behaviour types.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/data/CodecFwd.h"
 
@@ -25,7 +26,13 @@ std::string CheckGameSettings(const Json& root, const std::string& file);
 /// http:// or https:// address).
 std::string UseServerSettings(const std::string& url);
 /// Puts the game's own services into the frame loop, once the saved data is open:
-/// the cipher keys of every progress key are derived on a worker while the first
-/// scene shows, and handed over at frame start.
-void InstallGameSystems(Application& app);
+/// the cipher keys of the stored values the game reads and writes as it goes (see
+/// StartupKeys) are derived on a worker while the first scene shows, and handed over
+/// at frame start. `firstScene` (empty: the scene list's first) and `level` (0: none,
+/// else the level a `--level` run starts in) decide which keys go first.
+void InstallGameSystems(Application& app, const std::string& firstScene = "", int level = 0);
+/// The keys whose ciphers are derived ahead, in order: the entry counter of the first
+/// scene, the start level's records, the first-run flag, every other scene's entry
+/// counter (written on each entry), then every progress record of both modes.
+std::vector<std::string> StartupKeys(const std::vector<std::string>& scenes, const std::string& firstScene, int level);
 }  // namespace snip

@@ -17,10 +17,14 @@ void RaiseBest(const std::string& key, std::int32_t value) {
 std::string LevelController::NumStarKey(std::int32_t level) { return kNumStarPrefix + std::to_string(level); }
 std::string LevelController::NumStarKeyTime(std::int32_t level) { return kNumStarPrefixTime + std::to_string(level); }
 
-std::vector<std::string> LevelController::ProgressKeys() {
-    std::vector<std::string> keys{PrefKeys::CURRENT_LEVEL, kUnlockLevel, kTotalStar,
-                                  PrefKeys::CURRENT_LEVEL_TIME, kUnlockLevelTime, kTotalStarTime};
+std::vector<std::string> LevelController::ProgressKeys(std::int32_t firstLevel) {
+    std::vector<std::string> keys;
+    bool first = firstLevel >= 1 && firstLevel <= kLevelsPerMode;
+    if (first) keys = {NumStarKey(firstLevel), NumStarKeyTime(firstLevel)};
+    keys.insert(keys.end(), {PrefKeys::CURRENT_LEVEL, kUnlockLevel, kTotalStar, PrefKeys::CURRENT_LEVEL_TIME,
+                             kUnlockLevelTime, kTotalStarTime});
     for (std::int32_t level = 1; level <= kLevelsPerMode; ++level) {
+        if (first && level == firstLevel) continue;
         keys.push_back(NumStarKey(level));
         keys.push_back(NumStarKeyTime(level));
     }

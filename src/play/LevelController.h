@@ -25,8 +25,9 @@ public:
     /// The per-level keys of the two modes.
     static std::string NumStarKey(std::int32_t level);
     static std::string NumStarKeyTime(std::int32_t level);
-    /// Every progress key of both modes: current and unlocked level, total and per-level stars.
-    static std::vector<std::string> ProgressKeys();
+    /// Every progress key of both modes: current and unlocked level, total and per-level
+    /// stars; with `firstLevel` (1-based) that level's star keys come first.
+    static std::vector<std::string> ProgressKeys(std::int32_t firstLevel = 0);
 
     // Normal mode. Levels are 1-based; stars 0..3 (not enforced: values come back as stored).
 
