@@ -18,7 +18,8 @@ void BaseController::Awake() {
 }
 
 void BaseController::Start() {
-    CPlayerPrefs::Save();
+    // On the scene's first frame: the checkpoint's fsyncs (2-10 ms) go to the store's thread.
+    CPlayerPrefs::SaveSoon();
     Log::Info("Play Music");
     Music::instance->Play(music);
 }

@@ -154,6 +154,7 @@ void CPlayerPrefs::DeleteAll() {
     PlayerPrefs::DeleteAll();
 }
 void CPlayerPrefs::Save() { PlayerPrefs::Save(); }
+void CPlayerPrefs::SaveSoon() { PlayerPrefs::SaveSoon(); }
 
 // --- typed values ----------------------------------------------------------------------------
 

@@ -68,6 +68,8 @@ public:
     static void DeleteAll();
     /// Writes the platform store to disk.
     static void Save();
+    /// The same without waiting for the disk (KeyValueStore::SaveSoon).
+    static void SaveSoon();
 
     static void SetInt(const std::string& key, std::int32_t val);
     static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);

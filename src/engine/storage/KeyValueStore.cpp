@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 #include <algorithm>
@@ -25,6 +29,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using Value = std::variant<std::int32_t, std::string>;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;  // the browser's build without shared memory: SaveSoon saves at once
+#else
+constexpr bool kHaveThreads = true;
+#endif
 
 // Why an attempt to open the database failed.
 enum class OpenFault { None, Corrupt, NewerVersion, Other };
@@ -71,6 +81,84 @@ struct KeyValueStore::Impl {
     bool writeFailing = false;  // an error was logged and no write has succeeded since
 
     std::string DbError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+    // SaveSoon's checkpoints run on `saver`, a thread with a connection of its own
+    // (`saverDb`, used by that thread only). Shared with it under saverMutex: the
+    // request, whether one runs, and the last failure (logged by the main thread:
+    // the log is not thread-safe).
+    std::thread saver;
+    sqlite3* saverDb = nullptr;
+    std::mutex saverMutex;
+    std::condition_variable saverWake, saverIdle;
+    bool saveAsked = false, saving = false, saverStop = false;
+    std::string saverError;
+
+    // A passive checkpoint: writers go on meanwhile (the main thread's commits never wait
+    // for it); frames written during it are folded in by the next save. It syncs the log
+    // before copying it and the database file after, as Save's does.
+    std::string CheckpointOnSaver() {
+        if (!saverDb) {
+            if (sqlite3_open_v2(path.c_str(), &saverDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+                sqlite3_exec(saverDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                std::string why = saverDb ? sqlite3_errmsg(saverDb) : "out of memory";
+                sqlite3_close(saverDb);
+                saverDb = nullptr;
+                return why;
+            }
+            sqlite3_busy_timeout(saverDb, 2000);  // another checkpoint may hold the checkpoint lock
+        }
+        if (sqlite3_wal_checkpoint_v2(saverDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+            return sqlite3_errmsg(saverDb);
+        FsyncFolder(folder);
+        return "";
+    }
+
+    void SaverLoop() {
+        std::unique_lock lock(saverMutex);
+        for (;;) {
+            saverWake.wait(lock, [&] { return saveAsked || saverStop; });
+            if (saverStop) break;  // Close saves on its own thread right after
+            saveAsked = false;
+            saving = true;
+            lock.unlock();
+            std::string why = CheckpointOnSaver();
+            lock.lock();
+            saving = false;
+            if (!why.empty()) saverError = why;
+            saverIdle.notify_all();
+        }
+        if (saverDb) sqlite3_close(saverDb);
+        saverDb = nullptr;
+    }
+
+    // Waits for a background checkpoint asked for or running; logs a failure it had.
+    // Returns false when it had one.
+    bool WaitForSaver() {
+        std::string why;
+        {
+            std::unique_lock lock(saverMutex);
+            saverIdle.wait(lock, [&] { return !saveAsked && !saving; });
+            why = std::exchange(saverError, std::string());
+        }
+        return ReportSaverError(why);
+    }
+    bool ReportSaverError(const std::string& why) {
+        if (why.empty()) return true;
+        Log::Error("saved data " + path + ": cannot save: " + why + " (tried again at the next save)");
+        return false;
+    }
+
+    void StopSaver() {
+        if (!saver.joinable()) return;
+        {
+            std::lock_guard lock(saverMutex);
+            saverStop = true;
+        }
+        saverWake.notify_all();
+        saver.join();
+        saverStop = saveAsked = saving = false;
+        ReportSaverError(std::exchange(saverError, std::string()));
+    }
 
     // Runs one statement that returns no rows (or whose rows are not needed).
     int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -396,6 +484,7 @@ void KeyValueStore::Close() {
     Impl& m = *impl_;
     if (!m.open) return;
     if (!m.memory) {
+        m.StopSaver();  // its connection goes first: the last one to close removes the log
         Save();
         m.CloseDb();  // the last connection folds the log into the file and removes it
         m.ReleaseLock();
@@ -466,6 +555,7 @@ bool KeyValueStore::Save() {
     Impl& m = *impl_;
     m.RequireOpen();
     if (m.memory) return true;
+    m.WaitForSaver();  // one checkpoint at a time
     if (!m.FlushPending()) {
         Log::Error("saved data " + m.path + ": cannot save: " + m.DbError());
         return false;
@@ -483,6 +573,38 @@ bool KeyValueStore::Save() {
         m.folderSynced = true;
     }
     return true;
+}
+
+void KeyValueStore::SaveSoon() {
+    Impl& m = *impl_;
+    m.RequireOpen();
+    if (m.memory) return;
+    if (!kHaveThreads) {
+        Save();
+        return;
+    }
+    std::string why;
+    {
+        std::lock_guard lock(m.saverMutex);
+        why = std::exchange(m.saverError, std::string());
+    }
+    m.ReportSaverError(why);
+    if (!m.FlushPending()) {  // writes the disk refused earlier: tried again here, as Save does
+        Log::Error("saved data " + m.path + ": cannot save: " + m.DbError());
+        return;
+    }
+    if (!m.saver.joinable()) m.saver = std::thread([&m] { m.SaverLoop(); });
+    {
+        std::lock_guard lock(m.saverMutex);
+        m.saveAsked = true;
+    }
+    m.saverWake.notify_one();
+}
+
+bool KeyValueStore::WaitForSave() {
+    Impl& m = *impl_;
+    if (!m.open || m.memory) return true;
+    return m.WaitForSaver();
 }
 
 std::size_t KeyValueStore::size() const {

@@ -33,7 +33,7 @@ struct StoreOpenResult {
 ///
 /// One store per saved-data folder per machine: Open takes an exclusive lock on
 /// prefs.sqlite3.lock beside the file and refuses when another process holds it.
-/// Main thread only.
+/// Main thread only (SaveSoon's thread keeps to a connection of its own).
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
@@ -72,6 +72,13 @@ public:
     /// Makes everything written so far durable (checkpoint with fsync). Returns false
     /// after logging an error when the disk refused; writes stay queued for the next Save.
     bool Save();
+    /// Save without waiting for the disk: the checkpoint and its fsyncs run on a thread
+    /// of the store (with a connection of its own) while writes go on; what is written
+    /// meanwhile is made durable by the next save. A failure is logged by the next
+    /// SaveSoon, Save, WaitForSave or Close. Writes refused earlier are retried here first.
+    void SaveSoon();
+    /// Waits for a SaveSoon under way; false (after logging) when it failed.
+    bool WaitForSave();
 
     /// Number of stored keys.
     std::size_t size() const;

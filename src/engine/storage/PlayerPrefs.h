@@ -34,6 +34,8 @@ public:
     static void DeleteAll() { store().DeleteAll(); }
     /// Makes every value written so far durable on disk (see KeyValueStore::Save).
     static bool Save() { return store().Save(); }
+    /// The same without waiting for the disk (see KeyValueStore::SaveSoon).
+    static void SaveSoon() { store().SaveSoon(); }
 };
 
 }  // namespace snip

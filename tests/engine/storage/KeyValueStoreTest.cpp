@@ -125,6 +125,38 @@ TEST_F(KeyValueStoreTest, ReadsAndUnchangedWritesTouchNothingOnDisk) {
     EXPECT_GT(WalSize(), 0u);
 }
 
+// SaveSoon folds the log into the database file on the store's thread while writes go
+// on: after WaitForSave the file alone (copied without its log) holds what was written
+// before the request, and the writes made meanwhile are all there after a reopen.
+TEST_F(KeyValueStoreTest, SaveSoonCheckpointsWhileWritesGoOn) {
+    const std::string copy = dir + "/copy";
+    fs::create_directory(copy);
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(dir).ok());
+        for (int32_t i = 0; i < 50; ++i) s.SetInt("before" + std::to_string(i), i);
+        s.SaveSoon();
+        for (int32_t i = 0; i < 200; ++i) s.SetInt("during" + std::to_string(i), i);  // while it runs
+        ASSERT_TRUE(s.WaitForSave());
+        fs::copy_file(file, copy + "/prefs.sqlite3");
+
+        s.SetString("after", "x");
+        s.SaveSoon();
+        s.SaveSoon();  // asked twice: one more checkpoint, no failure
+        ASSERT_TRUE(s.WaitForSave());
+    }
+    EXPECT_FALSE(fs::exists(file + "-wal")) << "Close still folds the log in and removes it";
+    {
+        KeyValueStore fromFile;  // the database file as the first checkpoint left it, no log
+        ASSERT_TRUE(fromFile.Open(copy).ok());
+        for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(fromFile.GetInt("before" + std::to_string(i), -1), i) << i;
+    }
+    KeyValueStore s;
+    ASSERT_EQ(s.Open(dir).status, StoreOpenStatus::Ok);
+    for (int32_t i = 0; i < 200; ++i) ASSERT_EQ(s.GetInt("during" + std::to_string(i), -1), i) << i;
+    EXPECT_EQ(s.GetString("after"), "x");
+}
+
 // The child writes key after key and reports each one; it is killed at an arbitrary
 // moment, without Save. Everything it reported must be there, and the file must be sound.
 TEST_F(KeyValueStoreTest, SurvivesTheProcessBeingKilledAtAnyMoment) {
