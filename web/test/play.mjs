@@ -6,12 +6,14 @@
 // the same saved data is refused. Online, in a fresh page given a leaderboard server
 // on this machine (Redis and SERVER_EXE started here): the game registers, reports,
 // and its leaderboard dialog reads the report back; the missing configuration
-// documents and an unreachable server log the desktop's error texts. Writes the
+// documents, an unreachable server and one that misbehaves (an endless document, an
+// error reply) log the desktop's error texts. Writes the
 // screenshots and figures to OUT.
 //   node play.mjs BUILD_DIR OUT_DIR SERVER_EXE
 import { chromium } from "playwright-core";
 import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import http from "node:http";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -377,6 +379,44 @@ try {
     await far.waitForLine((l) => l.includes("playing without it"), "the far server refused");
     await far.waitForLine((l) => l.includes('option "--settings" is not taken'), "the file option refused");
     await lost.page.close();
+
+    // A server that misbehaves: an endless configuration document (the page must stop
+    // it at the 1 MB cap, not fill its memory) and a failing promotion list.
+    const endless = { sent: 0, stopped: false };
+    const bad = http.createServer((req, res) => {
+      const cors = { "Access-Control-Allow-Origin": new URL(url).origin };
+      if (req.url === "/v1/config.txt") {
+        res.writeHead(200, { ...cors, "Content-Type": "text/plain" });
+        const chunk = Buffer.alloc(64 << 10, 120);
+        const pump = () => {
+          for (let more = true; more && !endless.stopped && endless.sent < (256 << 20);) {
+            more = res.write(chunk);
+            endless.sent += chunk.length;
+          }
+        };
+        res.on("drain", pump);
+        res.socket.on("close", () => { endless.stopped = true; });
+        pump();
+      } else {
+        res.writeHead(req.method === "OPTIONS" ? 403 : 500, cors);
+        res.end("oops");
+      }
+    });
+    await new Promise((r) => bad.listen(0, "127.0.0.1", r));
+    try {
+      const wild = await Tab.open(await browser.newContext(), "misbehaving-server tab");
+      await wild.page.goto(url + "?server=" + encodeURIComponent(`http://127.0.0.1:${bad.address().port}/`));
+      await wild.waitForLine((l) => l.includes("Error: GetDataFromServer - The answer is larger than 1048576 bytes"),
+                             "the endless document refused");
+      await wild.waitForLine((l) => l.includes("Error: GetDataFromServer - HTTP 500 Internal Server Error"),
+                             "the failing document");
+      for (let i = 0; i < 100 && !endless.stopped; ++i) await new Promise((r) => setTimeout(r, 50));
+      if (!endless.stopped) throw new Error(`the endless document was not stopped (${endless.sent} bytes sent)`);
+      figures.endlessBytesSent = endless.sent;
+      await wild.page.close();
+    } finally {
+      bad.close();
+    }
     if (far.lines.some((l) => l.includes("example.com"))) throw new Error("the far server was used:\n" + far.lines.join("\n"));
   } finally {
     leaderboard.stop();

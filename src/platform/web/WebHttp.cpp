@@ -30,6 +30,8 @@ struct WebTransfer {
     std::vector<std::string> headerStrings;
     std::vector<const char*> headerPointers;
     double startMs = 0;  // emscripten_get_now() when it was handed to the browser
+    bool tooLarge = false;     // aborted by OnProgress: the body passed the cap
+    unsigned short status = 0;  // the answer's status when it was aborted
 };
 
 std::vector<std::shared_ptr<State>>& Finished() {
@@ -50,19 +52,22 @@ void Finish(emscripten_fetch_t* fetch, bool loaded) {
     auto* raw = static_cast<WebTransfer*>(fetch->userData);
     auto& running = Running();
     auto it = std::find_if(running.begin(), running.end(), [raw](const auto& t) { return t.get() == raw; });
-    if (it == running.end()) {
-        emscripten_fetch_close(fetch);
-        return;
-    }
+    // Not running: the call comes from inside emscripten_fetch_close (of a fetch not
+    // yet ended), which frees it.
+    if (it == running.end()) return;
     std::shared_ptr<State> s = std::move((*it)->state);
-    double elapsedMs = emscripten_get_now() - (*it)->startMs;
+    const double elapsedMs = emscripten_get_now() - (*it)->startMs;
+    const bool tooLarge = (*it)->tooLarge;
+    const unsigned short abortedStatus = (*it)->status;
     running.erase(it);
     const HttpRequest& r = s->request;
     HttpResponse& out = s->response;
-    out.status = fetch->status;
+    out.status = tooLarge ? abortedStatus : fetch->status;
     using detail::FailureText;
     using detail::HttpFailure;
-    if (!loaded) {
+    if (tooLarge) {
+        out.error = FailureText(HttpFailure::TooLarge, r);
+    } else if (!loaded) {
         bool timedOut = r.timeoutMs > 0 && elapsedMs >= static_cast<double>(r.timeoutMs);
         out.error = FailureText(timedOut ? HttpFailure::TimedOut : HttpFailure::CouldNotConnect, r);
     } else if (fetch->numBytes > r.maxBodyBytes) {
@@ -73,8 +78,31 @@ void Finish(emscripten_fetch_t* fetch, bool loaded) {
         out.ok = true;
         out.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
     }
-    emscripten_fetch_close(fetch);
     Finished().push_back(std::move(s));
+    emscripten_fetch_close(fetch);
+}
+
+// emscripten_fetch_close of a running fetch here (3.1.6) only forgets its request: the
+// browser would go on downloading and writing into the freed fetch. Aborting the
+// request itself stops the transfer and ends it (readyState DONE) at once.
+EM_JS(void, AbortFetchRequest, (unsigned id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (xhr) xhr.abort();
+});
+
+// The body is counted as it arrives: past the cap the transfer is aborted, so an
+// endless or huge answer never fills the page's memory.
+void OnProgress(emscripten_fetch_t* fetch) {
+    auto* raw = static_cast<WebTransfer*>(fetch->userData);
+    auto& running = Running();
+    auto it = std::find_if(running.begin(), running.end(), [raw](const auto& t) { return t.get() == raw; });
+    if (it == running.end()) return;
+    const std::size_t cap = (*it)->state->request.maxBodyBytes;
+    if (fetch->dataOffset + fetch->numBytes <= cap && fetch->totalBytes <= cap) return;
+    (*it)->tooLarge = true;
+    (*it)->status = fetch->status;
+    AbortFetchRequest(fetch->id);
+    Finish(fetch, false);
 }
 
 void OnSuccess(emscripten_fetch_t* fetch) { Finish(fetch, true); }
@@ -104,6 +132,7 @@ void StartTransfer(std::shared_ptr<HttpCallState> s) {
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.onsuccess = OnSuccess;
     attr.onerror = OnError;
+    attr.onprogress = OnProgress;
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, r.timeoutMs));
     attr.requestHeaders = t->headerPointers.size() > 1 ? t->headerPointers.data() : nullptr;
     if (r.method == "POST") {
