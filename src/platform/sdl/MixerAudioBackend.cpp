@@ -48,6 +48,8 @@ void MixerAudioBackend::FinishOpen() {
 MixerAudioBackend::~MixerAudioBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (stream_) Mix_FreeMusic(stream_);
     for (auto& [file, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -87,6 +89,38 @@ int MixerAudioBackend::Start(Mix_Chunk* chunk, bool loop, float volume, bool mut
     return ch;
 }
 
+bool MixerAudioBackend::Streams(const AudioPlay& req) const {
+    if (req.oneShot || !req.clip || req.clip->silent || req.clip->file.empty()) return false;
+    if (req.clip->length < kStreamSeconds) return false;
+    if (auto known = chunks_.find(req.clip->file); known != chunks_.end()) return false;  // failed, or decoded already
+    return streamOwner_ == 0 || streamOwner_ == req.source || !Mix_PlayingMusic();
+}
+
+void MixerAudioBackend::StartStream(const AudioPlay& req, const Voice& v) {
+    const std::string& file = req.clip->file;
+    if (!stream_ || streamFile_ != file) {
+        Mix_HaltMusic();
+        if (stream_) Mix_FreeMusic(stream_);
+        streamFile_.clear();
+        std::string path = file[0] == '/' ? file : folder_ + "/" + file;
+        stream_ = Mix_LoadMUS(path.c_str());
+        if (!stream_) {
+            Log::Warning("Sound file could not be loaded: " + path + " (" + Mix_GetError() + "); it stays silent");
+            chunks_[file] = nullptr;  // not tried again, as a chunk either
+            streamOwner_ = 0;
+            return;
+        }
+        streamFile_ = file;
+    }
+    streamOwner_ = req.source;
+    Mix_VolumeMusic(MixVolume(v.volume, v.mute));  // before it starts, as for channels
+    if (Mix_PlayMusic(stream_, req.loop ? -1 : 1) != 0) {
+        streamOwner_ = 0;
+        return;
+    }
+    if (appPaused_) Mix_PauseMusic();
+}
+
 int MixerAudioBackend::VoiceChannel(AudioSourceId source) const {
     auto it = voices_.find(source);
     if (it == voices_.end() || it->second.channel < 0) return -1;
@@ -106,6 +140,14 @@ void MixerAudioBackend::Play(const AudioPlay& req) {
     if (!open_) return;
     if (int old = VoiceChannel(req.source); old >= 0) Mix_HaltChannel(old);
     v.channel = -1;
+    if (Streams(req)) {
+        StartStream(req, v);
+        return;
+    }
+    if (OwnsStream(req.source)) {
+        Mix_HaltMusic();
+        streamOwner_ = 0;
+    }
     Mix_Chunk* chunk = req.clip ? ChunkOf(*req.clip) : nullptr;
     if (!chunk) return;
     int ch = Start(chunk, req.loop, v.volume, v.mute);
@@ -127,6 +169,10 @@ void MixerAudioBackend::PlayOneShot(const AudioPlay& req) {
 
 void MixerAudioBackend::Stop(AudioSourceId source) {
     if (int ch = VoiceChannel(source); ch >= 0) Mix_HaltChannel(ch);
+    if (OwnsStream(source)) {
+        Mix_HaltMusic();
+        streamOwner_ = 0;
+    }
     if (auto it = voices_.find(source); it != voices_.end()) {
         it->second.channel = -1;
         it->second.paused = false;
@@ -138,6 +184,7 @@ void MixerAudioBackend::Pause(AudioSourceId source) {
     if (it == voices_.end()) return;
     it->second.paused = true;
     if (int ch = VoiceChannel(source); ch >= 0) Mix_Pause(ch);
+    if (OwnsStream(source)) Mix_PauseMusic();
 }
 
 void MixerAudioBackend::Resume(AudioSourceId source) {
@@ -145,6 +192,7 @@ void MixerAudioBackend::Resume(AudioSourceId source) {
     if (it == voices_.end()) return;
     it->second.paused = false;
     if (int ch = VoiceChannel(source); ch >= 0 && !appPaused_) Mix_Resume(ch);
+    if (OwnsStream(source) && !appPaused_) Mix_ResumeMusic();
 }
 
 void MixerAudioBackend::SetVolume(AudioSourceId source, float volume) {
@@ -152,12 +200,14 @@ void MixerAudioBackend::SetVolume(AudioSourceId source, float volume) {
     if (it == voices_.end()) return;
     it->second.volume = volume;
     if (int ch = VoiceChannel(source); ch >= 0) Apply(ch, volume, it->second.mute);
+    if (OwnsStream(source)) Mix_VolumeMusic(MixVolume(volume, it->second.mute));
 }
 
 void MixerAudioBackend::SetMute(AudioSourceId source, bool mute) {
     Voice& v = voices_[source];
     v.mute = mute;
     if (!open_) return;
+    if (OwnsStream(source)) Mix_VolumeMusic(MixVolume(v.volume, mute));
     // The voice and the source's one-shots still sounding.
     for (size_t ch = 0; ch < channels_.size(); ++ch) {
         const ChannelUse& use = channels_[ch];
@@ -169,7 +219,7 @@ void MixerAudioBackend::SetMute(AudioSourceId source, bool mute) {
 
 std::optional<bool> MixerAudioBackend::IsPlaying(AudioSourceId source) const {
     if (!open_) return std::nullopt;  // silent: the source times its clip itself
-    return VoiceChannel(source) >= 0;
+    return VoiceChannel(source) >= 0 || (OwnsStream(source) && Mix_PlayingMusic());
 }
 
 void MixerAudioBackend::Release(AudioSourceId source) {
@@ -184,11 +234,15 @@ void MixerAudioBackend::SetAppPaused(bool paused) {
     appPaused_ = paused;
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
         return;
     }
     Mix_Resume(-1);
-    for (auto& [id, v] : voices_)
+    Mix_ResumeMusic();
+    for (auto& [id, v] : voices_) {
         if (v.paused && v.channel >= 0) Mix_Pause(v.channel);
+        if (v.paused && OwnsStream(id)) Mix_PauseMusic();
+    }
 }
 
 }  // namespace snip

@@ -1,6 +1,10 @@
 // `MixerAudioBackend`: the engine's audio backend over SDL2_mixer. Each audio
 // source gets one voice (a mixer channel) for Play, and one-shots overlap on free
-// channels. Clips load from data/sounds/ once and stay. No device, or a missing or
+// channels. Short clips load from data/sounds/ once and stay, decoded. A voice
+// playing a long clip (music) streams it instead through the mixer's one music
+// stream: decoded whole at the device's rate a 50 s track takes 9 MB, streamed a few
+// kilobytes, and it starts without decoding it all on the frame. A second long clip
+// while the stream is taken plays decoded on a channel. No device, or a missing or
 // broken file, means silence and one warning, never a failure.
 #pragma once
 #include <SDL_mixer.h>
@@ -15,6 +19,9 @@ namespace snip {
 
 class MixerAudioBackend : public AudioBackend {
 public:
+    /// Clips at least this long (seconds, AudioClip::length) stream when played by a voice.
+    static constexpr float kStreamSeconds = 8;
+
     /// Opens the default device at 44.1 kHz with 1024-frame chunks (about 23 ms).
     explicit MixerAudioBackend(std::string soundFolder);
     /// Starts SDL's audio but leaves the device to OpenDevice, which may run on another
@@ -58,6 +65,11 @@ private:
     int Start(Mix_Chunk* chunk, bool loop, float volume, bool mute);
     /// The source's voice channel while it still belongs to it, else -1.
     int VoiceChannel(AudioSourceId source) const;
+    /// Whether a voice Play of the clip goes to the music stream.
+    bool Streams(const AudioPlay& request) const;
+    /// Starts the clip on the music stream for the source.
+    void StartStream(const AudioPlay& request, const Voice& voice);
+    bool OwnsStream(AudioSourceId source) const { return streamOwner_ != 0 && streamOwner_ == source; }
     void Apply(int channel, float volume, bool mute);
 
     std::string folder_;
@@ -68,6 +80,9 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded
     std::unordered_map<AudioSourceId, Voice> voices_;
     std::vector<ChannelUse> channels_;
+    Mix_Music* stream_ = nullptr;  // the last streamed clip, kept open to play again
+    std::string streamFile_;
+    AudioSourceId streamOwner_ = 0;  // the voice on the stream (0: none)
 };
 
 }  // namespace snip

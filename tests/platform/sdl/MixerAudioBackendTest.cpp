@@ -1,6 +1,6 @@
 // Sound over SDL_mixer on SDL's dummy audio device: a looping voice plays and
-// stops, one-shots overlap beyond the mixer's default channels, and a missing
-// file stays silent with one warning naming it.
+// stops, one-shots overlap beyond the mixer's default channels, long clips stream,
+// and a missing file stays silent with one warning naming it.
 #include "platform/sdl/MixerAudioBackend.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +36,11 @@ void WriteTone(const std::string& path) {
     for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(2000 * std::sin(i * 0.0627))));
 }
 
-AudioPlay Request(AudioSourceId id, const std::string& file, bool loop = false) {
+AudioPlay Request(AudioSourceId id, const std::string& file, bool loop = false, float length = 1) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = file;
     clip->file = file;
-    clip->length = 1;
+    clip->length = length;
     AudioPlay p;
     p.source = id;
     p.sourceName = "speaker";
@@ -86,6 +86,55 @@ TEST(MixerAudioBackend, TheDeviceOpensOnAnotherThreadAndPlaysAfterFinishOpen) {
     EXPECT_EQ(mixer.IsPlaying(1), std::optional<bool>(true));
     EXPECT_EQ(Mix_AllocateChannels(-1), 32) << "the channels are made by FinishOpen";
     EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0) << log.Dump();
+}
+
+// Music is streamed, not decoded whole: the voice is the mixer's music stream and
+// follows the source's volume, mute and pause; a second long voice meanwhile plays
+// decoded on a channel.
+TEST(MixerAudioBackend, LongClipsStreamAndASecondOnePlaysOnAChannel) {
+    test::SdlSession sdl(0);
+    std::string dir = test::TempDir("mixer_stream");
+    WriteTone(dir + "/tone.wav");
+    LogCapture log;
+    MixerAudioBackend mixer(dir);
+    ASSERT_TRUE(mixer.hasDevice());
+    const float longClip = MixerAudioBackend::kStreamSeconds + 1;
+
+    mixer.Play(Request(1, "tone.wav", true, longClip));
+    EXPECT_EQ(mixer.IsPlaying(1), std::optional<bool>(true));
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    mixer.SetVolume(1, 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    mixer.SetMute(1, true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    mixer.SetMute(1, false);
+    mixer.Pause(1);
+    EXPECT_TRUE(Mix_PausedMusic());
+    mixer.Resume(1);
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    mixer.Play(Request(2, "tone.wav", true, longClip));
+    EXPECT_EQ(mixer.IsPlaying(2), std::optional<bool>(true));
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    mixer.Stop(1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(mixer.IsPlaying(1), std::optional<bool>(false));
+    EXPECT_EQ(mixer.IsPlaying(2), std::optional<bool>(true));
+
+    // The stream is free again; a short clip on the voice that has it takes a channel.
+    WriteTone(dir + "/tone2.wav");
+    mixer.Play(Request(1, "tone2.wav", true, longClip));
+    EXPECT_TRUE(Mix_PlayingMusic());
+    mixer.Play(Request(1, "tone.wav", false));
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(-1), 2);
+
+    mixer.Play(Request(3, "nowhere.ogg", true, longClip));
+    mixer.Play(Request(3, "nowhere.ogg", true, longClip));
+    EXPECT_EQ(mixer.IsPlaying(3), std::optional<bool>(false));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "nowhere.ogg"), 1) << log.Dump();
 }
 
 TEST(MixerAudioBackend, MissingFileIsSilentWithOneWarning) {
