@@ -56,6 +56,9 @@ void ScreenFader::Goto(std::variant<int, std::string> target) {
         Log::Warning("ScreenFader: a scene change is already under way; this one is ignored");
         return;
     }
+    // The next scene's file is read and parsed on a worker while the screen fades.
+    if (Application* app = Application::instance())
+        std::visit([app](const auto& t) { app->PrepareScene(t); }, target);
     Ref<ScreenFader> self(this);
     FadeOut([self, target] {
         if (ScreenFader* f = self.get()) f->sceneChangePending_ = false;

@@ -1,12 +1,15 @@
 #include "engine/app/Application.h"
 
 #include <algorithm>
+#include <future>
 
 #include "engine/app/SceneList.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeClock.h"
+#include "engine/data/Json.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/SceneLoader.h"
 
 namespace snip {
@@ -25,6 +28,11 @@ void AgeInput(InputState& in) {
     for (auto& t : in.touches) t.phase = TouchPhase::Stationary;
 }
 }  // namespace
+
+struct Application::PreparedScene {
+    std::string name;
+    std::future<Json> doc;  // the parsed file, or the LoadError of reading it
+};
 
 Application::Application() {
     if (!gApp) gApp = this;
@@ -155,10 +163,13 @@ bool Application::LoadSceneNow(const std::string& name) {
         return false;
     }
     auto loadStart = Clock::now();
+    std::unique_ptr<PreparedScene> prepared = std::move(prepared_);
+    if (prepared && prepared->name != name) prepared.reset();  // waits for that parse to end
     std::vector<GameObject*> old(scene_.roots().begin(), scene_.roots().end());
     std::vector<GameObject*> roots;
     try {
-        roots = SceneLoader::BuildScene(scene_, sceneList_->FileOf(name));
+        const std::string file = sceneList_->FileOf(name);
+        roots = prepared ? SceneLoader::BuildScene(scene_, prepared->doc.get(), file) : SceneLoader::BuildScene(scene_, file);
     } catch (const LoadError& e) {
         Log::Error(e.what());
         return false;
@@ -171,6 +182,28 @@ bool Application::LoadSceneNow(const std::string& name) {
     sceneLoaded.RaiseEach([](auto&& f) { Dispatch(nullptr, "sceneLoaded", f); }, name, *index);
     Log::Info("Scene '" + name + "' loaded in " + std::to_string(static_cast<int>(MsSince(loadStart) + 0.5)) + " ms");
     return true;
+}
+
+void Application::PrepareScene(const std::string& name) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)name;  // no threads: the load reads the file
+#else
+    if (!sceneList_ || !sceneList_->IndexOf(name)) return;
+    if (prepared_ && prepared_->name == name) return;
+    auto p = std::make_unique<PreparedScene>();
+    p->name = name;
+    p->doc = std::async(std::launch::async, [file = sceneList_->FileOf(name)] { return ReadJsonFile(file); });
+    prepared_ = std::move(p);
+#endif
+}
+
+bool Application::ScenePrepared(const std::string& name) const {
+    return prepared_ && prepared_->name == name &&
+           prepared_->doc.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Application::PrepareScene(int buildIndex) {
+    if (auto name = sceneList_ ? sceneList_->NameOf(buildIndex) : std::nullopt) PrepareScene(*name);
 }
 
 void Application::SetPaused(bool paused) {

@@ -86,6 +86,14 @@ public:
     bool LoadScene(int buildIndex);
     /// Loads at once (start-up and tests). Returns false when it fails to load.
     bool LoadSceneNow(const std::string& name);
+    /// Reads and parses a scene's file on a worker thread ahead of its load (a fade-out
+    /// before a scene change knows the next scene ~25 frames early): its load then builds
+    /// from the parsed file instead of reading it. A later request replaces an earlier
+    /// one; a load of another scene reads its own file. Nothing for an unknown scene.
+    void PrepareScene(const std::string& name);
+    void PrepareScene(int buildIndex);
+    /// Whether the file of `name` has been read and parsed ahead (or failed to be).
+    bool ScenePrepared(const std::string& name) const;
     /// Raised after a scene has been loaded: name, build index.
     Event<const std::string&, int> sceneLoaded;
 
@@ -106,6 +114,8 @@ private:
     double fixedAccumulator_ = 0;
     std::shared_ptr<SceneList> sceneList_;
     std::optional<std::string> pendingScene_;
+    struct PreparedScene;  // the parse under way (PrepareScene)
+    std::unique_ptr<PreparedScene> prepared_;
     bool quitRequested_ = false;
     bool paused_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/app/SceneList.h"
 #include "engine/core/TimeClock.h"
@@ -57,6 +58,43 @@ TEST_F(ApplicationTest, UnknownOrBrokenSceneLeavesCurrentSceneStanding) {
     EXPECT_EQ(log.Count(LogLevel::Error, "build index 7"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "Broken.json: at /objects/0/components/0/type: unknown component type"), 1)
         << log.Dump();
+}
+
+// A scene parsed ahead builds as one read at its load; a prepared file is used only by
+// the load of its own scene, and its errors read as they would at the load.
+TEST_F(ApplicationTest, PreparedSceneLoadsAsReadAtItsLoad) {
+    Write("Syntax.json", R"({"objects": [)");
+    Write("index.json", R"({"scenes": ["One", "Two", "Broken", "Syntax"]})");
+    t.app.SetSceneList(std::make_shared<SceneList>(SceneList::Load((dir_ / "index.json").string())));
+    ASSERT_TRUE(t.app.LoadSceneNow("One"));
+    LogCapture log;
+
+    t.app.PrepareScene(1);
+    for (int i = 0; i < 500 && !t.app.ScenePrepared("Two"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(t.app.ScenePrepared("Two"));
+    Write("Two.json", R"({"objects": [{"name": "WrittenLater"}]})");  // the load does not read it again
+    ASSERT_TRUE(t.app.LoadSceneNow("Two"));
+    EXPECT_NE(t.scene().Find("InTwo"), nullptr);
+    EXPECT_EQ(t.scene().Find("InOne"), nullptr);
+    EXPECT_FALSE(t.app.ScenePrepared("Two")) << "a prepared file serves one load";
+
+    t.app.PrepareScene("Two");  // then another scene loads: it reads its own file
+    ASSERT_TRUE(t.app.LoadSceneNow("One"));
+    EXPECT_NE(t.scene().Find("InOne"), nullptr);
+    EXPECT_EQ(t.scene().Find("WrittenLater"), nullptr);
+    ASSERT_TRUE(t.app.LoadSceneNow("Two"));
+    EXPECT_NE(t.scene().Find("WrittenLater"), nullptr) << "an unprepared load reads the file";
+
+    t.app.PrepareScene("Nowhere");  // unknown: nothing, and nothing logged
+    for (const char* bad : {"Broken", "Syntax"}) {
+        t.app.PrepareScene(bad);
+        EXPECT_FALSE(t.app.LoadSceneNow(bad));
+    }
+    EXPECT_NE(t.scene().Find("WrittenLater"), nullptr) << "the scene before stands";
+    EXPECT_EQ(log.Count(LogLevel::Error, "Broken.json: at /objects/0/components/0/type: unknown component type"), 1)
+        << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error, "Syntax.json"), 1) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error), 2) << log.Dump();
 }
 
 TEST(FrameLoopTest, FixedStepsFollowScaledTime) {
