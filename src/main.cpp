@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     w.height = a.height;
     w.earlierLog = std::move(earlierLog);
     w.frameTimes = a.run.frameTimes;
+    w.textureBudget = snip::TextureBudgetSetting();
     w.frames = a.framesGiven ? a.run.frames : (a.screenshot.empty() ? -1 : 120);
 #ifdef __EMSCRIPTEN__
     // The browser calls the frames from here on; main's stack (the app) is kept.

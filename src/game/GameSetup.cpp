@@ -109,11 +109,25 @@ std::string CheckGameSettings(const Json& root, const std::string& file) {
                 auto at = ctx.At(name);
                 CheckOnlineSection(root[name], ctx, "an object of texts");
             }
+        if (root.contains("textureBudgetMB")) {
+            const Json& mb = root["textureBudgetMB"];
+            if (!mb.is_number() || !(mb.get<double>() >= 1 && mb.get<double>() <= 4096)) {
+                auto at = ctx.At("textureBudgetMB");
+                ctx.Fail("a number of megabytes from 1 to 4096", mb);
+            }
+        }
         if (root.contains("physics")) PhysicsSettings::Apply(root["physics"], file);
     } catch (const std::exception& e) {
         return e.what();
     }
     return "";
+}
+
+size_t TextureBudgetSetting() {
+    const Json& root = Settings::root();
+    auto it = root.find("textureBudgetMB");
+    if (it == root.end() || !it->is_number()) return 0;
+    return static_cast<size_t>(it->get<double>() * 1024 * 1024);
 }
 
 std::string UseServerSettings(const std::string& url) {

@@ -1,5 +1,6 @@
 // Start-up of the game layer: registers the game's behaviour types.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ bool ApplyGameSettings();
 std::string CheckGameSettings();
 /// The same checks on a settings document already read (`file` names it in messages).
 std::string CheckGameSettings(const Json& root, const std::string& file);
+/// The "textureBudgetMB" setting in bytes: what the window's kept textures may take
+/// (0 when not set: the texture cache's default).
+size_t TextureBudgetSetting();
 /// Points the game at one server for both online services (--server): the
 /// configuration root (/online/rootUrl) and the http leaderboard client with its
 /// address, over the checked settings. Returns "" or why `url` is refused (it must be an

@@ -36,6 +36,7 @@ TEST(BadInput, IsRefusedBeforeAnythingRuns) {
     const std::string saltShort = file("short.json", R"({"prefs": {"derivationSalt": "short"}})");
     const std::string subSteps = file("steps.json", R"({"physics": {"step": {"subSteps": 1000000000}}})");
     const std::string rate = file("rate.json", R"({"rateUrl": 7})");
+    const std::string budget = file("budget.json", R"({"textureBudgetMB": 0})");
     const std::string huge = file("huge.json", R"({"prefs": {"salt": 1e400}})");
     // A level number in range that has no file: every level ships, so a content folder of links
     // to the shipped data whose levels folder lacks level 100.
@@ -55,6 +56,7 @@ TEST(BadInput, IsRefusedBeforeAnythingRuns) {
         {"settings: through the environment", {}, {"SNIPSNACK_SETTINGS=" + saltType}, "/prefs/salt"},
         {"settings: sub-steps out of range", {"--settings", subSteps}, {}, "from 1 to 32"},
         {"settings: rate page not a text", {"--settings", rate}, {}, "/rateUrl"},
+        {"settings: texture budget out of range", {"--settings", budget}, {}, "/textureBudgetMB"},
         {"settings: a number beyond a double", {"--settings", huge}, {}, "number overflow"},
         {"input: a folder", {"--input", folder}, {}, "not a file"},
         {"input: a bad line", {"--input", file("nan.txt", "at 1 tap nan 2\n")}, {}, "nan.txt:1: expected a finite number"},

@@ -118,6 +118,7 @@ TextureCache::~TextureCache() {
     for (auto& [key, job] : pending_)
         if (job->surface) SDL_FreeSurface(job->surface);
     pending_.clear();
+    pendingBytes_ = 0;
     Clear();
 }
 
@@ -211,6 +212,10 @@ namespace {
 // does not show, and it saves a rasterisation.
 bool CloseSize(int a, int b) { return std::abs(a - b) <= std::max(2, b / 100); }
 
+// Pixels of a w x h picture (4 bytes each, as surfaces and textures hold them).
+size_t PixelBytes(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
+size_t JobBytes(const std::tuple<std::string, int, int>& key) { return PixelBytes(std::get<1>(key), std::get<2>(key)); }
+
 template <class Map>
 auto FindNear(Map& map, const std::string& file, int w, int h) {
     auto exact = map.find(typename Map::key_type{file, w, h});
@@ -236,10 +241,9 @@ SDL_Texture* TextureCache::FinishPending(const std::string& file, int w, int h) 
     if (it == pending_.end()) return nullptr;
     Key key = it->first;
     std::shared_ptr<Job> job = it->second;
-    pending_.erase(it);
     const bool mine = ClaimOrAwait(mutex_, finished_, queue_, job);
     Source& src = SourceOf(std::get<0>(key));
-    SDL_Surface* surf = job->surface;
+    SDL_Surface* surf = TakeFinished(job);
     if (mine) {
         ++madeOnDemand_;
         surf = Rasterise(std::get<0>(key), src, std::get<1>(key), std::get<2>(key));
@@ -288,6 +292,9 @@ void TextureCache::Prefetch(const std::string& file, int w, int h) {
     h = std::clamp(h, 1, kMaxSide);
     Key key{file, w, h};
     if (Near(file, w, h) || FindNear(pending_, file, w, h) != pending_.end()) return;
+    // Past the budget it would be freed again before it is drawn: it waits for its first draw.
+    if (bytes_ + pendingBytes_ + PixelBytes(w, h) > budget_) return;
+    pendingBytes_ += PixelBytes(w, h);
     auto job = std::make_shared<Job>();
     job->key = key;
     job->bytes = src.bytes;
@@ -301,8 +308,23 @@ void TextureCache::Prefetch(const std::string& file, int w, int h) {
 
 void TextureCache::DropQueued() {
     std::lock_guard lock(mutex_);
-    for (const auto& job : queue_) pending_.erase(job->key);
+    for (const auto& job : queue_) {
+        pending_.erase(job->key);
+        pendingBytes_ -= JobBytes(job->key);
+    }
     queue_.clear();
+}
+
+SDL_Surface* TextureCache::TakeFinished(const std::shared_ptr<Job>& job) {
+    pending_.erase(job->key);
+    pendingBytes_ -= JobBytes(job->key);
+    SDL_Surface* surf = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        surf = job->surface;
+        job->surface = nullptr;
+    }
+    return surf;
 }
 
 // Rasterises one prefetched picture (on a worker, or on the drawing thread when the
@@ -348,9 +370,8 @@ void TextureCache::BeginFrame(double budgetMs) {
             if (job->done) ready.push_back(job);
     }
     for (auto& job : ready) {
-        pending_.erase(job->key);
-        if (job->surface) {
-            Upload(job->key, job->surface);
+        if (SDL_Surface* surf = TakeFinished(job)) {
+            Upload(job->key, surf);
         } else {
             Source& src = SourceOf(std::get<0>(job->key));
             Log::Warning("Art file could not be rasterised: " + PathOf(std::get<0>(job->key)) + " (" + job->error + ")");

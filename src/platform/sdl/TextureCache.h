@@ -6,7 +6,8 @@
 // threads) BeginFrame rasterises the asked-for art itself, a little each frame. Art drawn before its turn came
 // is rasterised at once. A texture already made within a pixel or two of a
 // requested size serves it. Textures stay for the whole run, up to a memory
-// budget: past it the least recently drawn go first.
+// budget: past it the least recently drawn go first. Prefetching stops at the
+// budget: art past it is made when first drawn, not made ahead only to be freed.
 // A missing or broken file gives one warning naming it and a null texture, which
 // the drawing code shows as a magenta box.
 #pragma once
@@ -105,6 +106,8 @@ private:
     Entry* Near(const std::string& file, int w, int h);
     SDL_Texture* FinishPending(const std::string& file, int w, int h);
     void RunJob(Job& job);
+    /// Takes a finished job off pending_ (drawing thread), returning its surface.
+    SDL_Surface* TakeFinished(const std::shared_ptr<Job>& job);
     void Work();
 
     SDL_Renderer* renderer_;
@@ -120,7 +123,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     std::deque<std::shared_ptr<Job>> queue_;
-    std::map<Key, std::shared_ptr<Job>> pending_;
+    std::map<Key, std::shared_ptr<Job>> pending_;  // drawing thread only
+    size_t pendingBytes_ = 0;  // pixels asked for in pending_ (drawing thread only)
     bool stop_ = false;
     std::vector<std::thread> workers_;
 };

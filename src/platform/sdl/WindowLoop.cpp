@@ -221,6 +221,7 @@ bool Loop::Open() {
         audioOpener_ = std::thread([audio = audio_.get()] { audio->OpenDevice(); });
     }
     auto textures = std::make_unique<TextureCache>(nullptr, Paths::content + "/art");
+    if (opt_.textureBudget > 0) textures->SetBudget(opt_.textureBudget);
     float expectedHeight = Letterbox::Fit(expectW, expectH).height;
     SceneDrawer::PrefetchArt(*textures, expectedHeight, FirstSceneSprites());
     window_ = SDL_CreateWindow("Snip & Snack", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);

@@ -33,6 +33,8 @@ struct WindowOptions {
     std::vector<LogCapture::Line> earlierLog;
     /// Write one line of frame times per frame to this file (see FrameTimeLog); empty: none.
     std::string frameTimes;
+    /// Bytes of pixels the kept textures may take (0: TextureCache::kDefaultBudget).
+    size_t textureBudget = 0;
 };
 
 class WindowLoop {

@@ -1,7 +1,7 @@
 // The texture cache: SVG sizes read from the header, art rasterised ahead by the
 // workers and found made when drawn (or made at once when asked for first),
 // near sizes served by one texture, and the memory budget freeing the least
-// recently drawn textures.
+// recently drawn textures and bounding what is rasterised ahead.
 #include "platform/sdl/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +182,19 @@ TEST_F(TextureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoFirst) {
     cache.Get("d.svg", 100, 50);
     cache.EndFrame();
     EXPECT_EQ(cache.textureCount(), 2u);
+}
+
+// Prefetching stops at the budget: what would pass it is made when first drawn.
+TEST_F(TextureCacheTest, ArtAheadStaysWithinTheBudget) {
+    TextureCache cache(window.renderer(), dir, 0);
+    cache.SetBudget(2 * 100 * 50 * 4);
+    for (const char* f : {"a.svg", "b.svg", "c.svg"}) cache.Prefetch(f, 100, 50);
+    EXPECT_EQ(cache.pendingCount(), 2u) << "c would pass the budget";
+    cache.BeginFrame(1000);
+    EXPECT_EQ(cache.textureCount(), 2u);
+    cache.Prefetch("d.svg", 100, 50);
+    EXPECT_EQ(cache.pendingCount(), 0u) << "the kept textures count too";
+    EXPECT_TRUE(cache.Get("c.svg", 100, 50)) << "made when first drawn";
 }
 
 }  // namespace
