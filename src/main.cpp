@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/app/Application.h"
 #include "engine/app/EngineSetup.h"
@@ -95,6 +98,14 @@ int Fail(const std::string& msg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // glibc gives threads that allocate at once heaps of their own, up to 8 per core,
+    // and memory freed in one is not reused by another: the art workers' surfaces,
+    // freed after their upload, stayed resident beside the textures made from them
+    // (peak 2-4 MB higher in a small window, 6-16 MB at 1080 x 1920). Two heaps do not
+    // slow the workers or the frames measurably.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     Args a;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
