@@ -33,6 +33,8 @@ struct FieldInfo {
     std::string expected;  // what the loader says it expected, e.g. "a number"
     std::function<void(Component&, const Json&, ReadContext&)> read;
     std::function<Json(const Component&, WriteContext&)> write;
+    /// For a field holding templates (one or a list): appends the ones set. Null otherwise.
+    std::function<void(const Component&, std::vector<PrefabRef>&)> templates;
 };
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -85,13 +87,24 @@ public:
     template <class M, class C>
         requires std::is_base_of_v<C, T>
     TypeBuilder& Field(const char* name, M C::*member) {
-        Replace(FieldInfo{name, Codec<M>::Expected(),
-                          [member](Component& c, const Json& j, ReadContext& ctx) {
-                              Codec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-                          },
-                          [member](const Component& c, WriteContext& ctx) {
-                              return Codec<M>::Write(static_cast<const T&>(c).*member, ctx);
-                          }});
+        FieldInfo f{name, Codec<M>::Expected(),
+                    [member](Component& c, const Json& j, ReadContext& ctx) {
+                        Codec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                    },
+                    [member](const Component& c, WriteContext& ctx) {
+                        return Codec<M>::Write(static_cast<const T&>(c).*member, ctx);
+                    },
+                    nullptr};
+        if constexpr (std::is_same_v<M, PrefabRef>)
+            f.templates = [member](const Component& c, std::vector<PrefabRef>& out) {
+                if (const PrefabRef& p = static_cast<const T&>(c).*member) out.push_back(p);
+            };
+        else if constexpr (std::is_same_v<M, std::vector<PrefabRef>>)
+            f.templates = [member](const Component& c, std::vector<PrefabRef>& out) {
+                for (const PrefabRef& p : static_cast<const T&>(c).*member)
+                    if (p) out.push_back(p);
+            };
+        Replace(std::move(f));
         return *this;
     }
 

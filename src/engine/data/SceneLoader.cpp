@@ -354,6 +354,23 @@ std::vector<GameObject*> SceneLoader::BuildScene(Scene& scene, const Json& doc, 
     return roots;
 }
 
+std::vector<PrefabRef> SceneLoader::TemplatesHeldBy(const std::vector<GameObject*>& roots) {
+    std::vector<PrefabRef> out;
+    const Registry& registry = Registry::Get();
+    for (GameObject* root : roots)
+        root->Walk(true, [&](const GameObject* g) {
+            for (const auto& c : g->components())
+                if (const TypeInfo* info = c ? registry.Of(*c) : nullptr)
+                    for (const FieldInfo& f : info->fields)
+                        if (f.templates) f.templates(*c, out);
+            return true;
+        });
+    std::vector<PrefabRef> unique;
+    for (PrefabRef& p : out)
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    return unique;
+}
+
 std::vector<GameObject*> SceneLoader::BuildScene(Scene& scene, const std::string& file) {
     return BuildScene(scene, ReadJsonFile(file), file);
 }

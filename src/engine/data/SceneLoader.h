@@ -42,6 +42,10 @@ public:
     static std::vector<GameObject*> BuildScene(Scene& scene, const Json& doc, const std::string& file);
     /// Builds and activates; returns false after logging one error line on failure.
     static bool LoadScene(Scene& scene, const std::string& file);
+    /// The templates the components of these objects and their children (shown or not)
+    /// hold in their fields, each once, in the order met: what they may make later
+    /// (dialogs, pieces).
+    static std::vector<PrefabRef> TemplatesHeldBy(const std::vector<GameObject*>& roots);
 
     /// Writes an object tree as JSON (fields through the registry). References to
     /// objects outside the tree are recorded in `ctx.externals`.

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -478,10 +479,28 @@ SceneDrawer::LabelRequest SceneDrawer::LabelFor(const Text& txt, const UIRect& r
     return q;
 }
 
-void SceneDrawer::PrefetchLabels(Scene& scene) {
+void SceneDrawer::PrefetchLabels(Scene& scene) { PrefetchLabelsOf(scene.roots(), 0); }
+
+std::vector<PrefabRef> SceneDrawer::PrefetchTemplateLabels(const Prefab& templ) {
+    // A copy of the template in a scene of its own, built but never started: no
+    // callback runs, and it goes with `scratch` (the labels are laid out as in the game
+    // area, where a dialog shows).
+    Scene scratch;
+    GameObject* root = nullptr;
+    try {
+        root = templ.Build(scratch, nullptr);
+    } catch (const std::exception&) {
+        return {};  // a broken template says so when the game makes it
+    }
+    if (!root) return {};
+    PrefetchLabelsOf({root}, kTemplateLabelFrames);
+    return SceneLoader::TemplatesHeldBy({root});
+}
+
+void SceneDrawer::PrefetchLabelsOf(const std::vector<GameObject*>& roots, int keepFrames) {
     displayScale_ = std::max(0.01f, Letterbox::DisplayScale(Camera::screenRect()));
     UIRect area = Canvas::screenArea();
-    for (GameObject* root : scene.roots())
+    for (GameObject* root : roots)
         root->Walk(true, [&](const GameObject* g) {
             for (Text* txt : g->GetComponents<Text>()) {
                 RectTransform* rt = txt->rectTransform();
@@ -493,7 +512,7 @@ void SceneDrawer::PrefetchLabels(Scene& scene) {
                 Canvas* canvas = g->GetComponentInParent<Canvas>();
                 if (canvas) canvas = canvas->rootCanvas();
                 LabelRequest q = LabelFor(*txt, r, canvas);
-                texts_.Prefetch(txt->font, q.pixelSize, q.wrapWidth, q.align, txt->text);
+                texts_.Prefetch(txt->font, q.pixelSize, q.wrapWidth, q.align, txt->text, keepFrames);
             }
             return true;
         });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
 #include "engine/render/Camera.h"
 #include "platform/sdl/GeometryBatch.h"
 #include "platform/sdl/TextCache.h"
@@ -19,6 +20,7 @@
 namespace snip {
 
 class Scene;
+class GameObject;
 class SpriteRenderer;
 class LineRenderer;
 class TrailRenderer;
@@ -62,6 +64,12 @@ public:
     /// not yet (hidden panels, texts still faded out), that lies in the game area:
     /// call when a scene has loaded, so the labels are rendered while it starts.
     void PrefetchLabels(Scene& scene);
+    /// The same for a template the scene may make while it runs (a dialog), laid out
+    /// from a copy built in a scene of its own (no callback runs): its labels are
+    /// rendered ahead and kept unused for kTemplateLabelFrames. Returns the templates
+    /// the copy holds in turn (SceneLoader::TemplatesHeldBy).
+    std::vector<PrefabRef> PrefetchTemplateLabels(const Prefab& templ);
+    static constexpr int kTemplateLabelFrames = 60 * 60 * 5;  // five minutes at 60 frames a second
 
     /// Clears the drawable and draws the scene into the game area (Camera::screenRect()).
     /// Does not present.
@@ -83,6 +91,7 @@ private:
     };
 
     int LayerIndex(const std::string& name) const;
+    void PrefetchLabelsOf(const std::vector<GameObject*>& roots, int keepFrames);
     void DrawWorld(Scene& scene, const View& v);
     void DrawSprite(SpriteRenderer& r, const View& v);
     void DrawLine(LineRenderer& r, const View& v);

@@ -162,13 +162,19 @@ TextCache::Label TextCache::Get(const std::string& font, int pixelSize, int wrap
     return e.label;
 }
 
-void TextCache::Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text) {
+void TextCache::Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text,
+                         int keepFrames) {
     if (!ttf_ || text.empty() || pixelSize <= 0) return;
     Key key = MakeKey(font, pixelSize, wrapWidth, align, text);
-    if (labels_.count(key) || pending_.count(key)) return;
+    if (labels_.count(key)) return;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        it->second->keep = std::max(it->second->keep, frame_ - it->second->asked + keepFrames);
+        return;
+    }
     auto job = std::make_shared<Job>();
     job->key = key;
     job->asked = frame_;
+    job->keep = keepFrames;
     pending_[key] = job;
     {
         std::lock_guard lock(mutex_);
@@ -236,7 +242,7 @@ void TextCache::EndFrame(int keepFrames) {
     std::lock_guard lock(mutex_);
     for (auto it = pending_.begin(); it != pending_.end();) {
         std::shared_ptr<Job> job = it->second;
-        if (frame_ - job->asked <= keepFrames || (job->started && !job->done)) {
+        if (frame_ - job->asked <= std::max<long>(keepFrames, job->keep) || (job->started && !job->done)) {
             ++it;
             continue;
         }

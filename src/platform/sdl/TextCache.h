@@ -40,8 +40,11 @@ public:
     /// the string is empty or there is no font.
     Label Get(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text);
     /// Asks for the label ahead of its first Get. Nothing when it is made or asked for
-    /// already. Unused prefetched labels go after `keepFrames` frames, as drawn ones do.
-    void Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text);
+    /// already. Unused prefetched labels go after EndFrame's `keepFrames` frames, as drawn
+    /// ones do, or after this call's `keepFrames` when longer (a dialog's labels, asked
+    /// for when its scene loads and drawn when it opens, maybe minutes later).
+    void Prefetch(const std::string& font, int pixelSize, int wrapWidth, Align align, const std::string& text,
+                  int keepFrames = 0);
 
     /// Without a worker: renders queued labels after this frame's drawing for about
     /// `budgetMs` (at least one), unless the frame made a label when drawing it.
@@ -79,6 +82,7 @@ private:
     struct Job {
         Key key;
         long asked = 0;  // frame of the Prefetch
+        long keep = 0;   // frames it stays unused at least (Prefetch's keepFrames)
         bool started = false, done = false;
         SDL_Surface* surface = nullptr;
     };

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Json.h"
+#include "engine/data/SceneLoader.h"
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/MixerAudioBackend.h"
@@ -142,6 +145,7 @@ private:
     void ToggleFullscreen();
     void SetPaused(bool paused);
     void CapFrameRate(Uint64 frameStart);
+    void PrefetchTemplateLabels();
     std::vector<std::string> FirstSceneSprites() const;
 
     Application& app_;
@@ -161,6 +165,11 @@ private:
     bool minimised_ = false;
     bool sdlStarted_ = false;
     std::string firstScene_;
+    // The templates the scene's objects hold, whose labels are still to be asked for.
+    bool collectTemplates_ = false;
+    std::deque<PrefabRef> templates_;
+    std::set<const Prefab*> seenTemplates_;
+    Uint64 frameStart_ = 0;
 };
 
 bool Loop::Open() {
@@ -260,11 +269,18 @@ bool Loop::Open() {
         Audio::SetBackend(std::move(audio_));
         app_.openUrl = OpenUrlWithDesktop;
     }
-    app_.drawHook = [this] { drawer_->Draw(app_.scene()); };
-    // A new scene's labels are rendered by the text cache's worker while the scene starts.
+    app_.drawHook = [this] {
+        drawer_->Draw(app_.scene());
+        PrefetchTemplateLabels();
+    };
+    // A new scene's labels are rendered by the text cache's worker while the scene starts;
+    // those of the templates it names (dialogs) follow over the next frames.
     app_.sceneLoaded.Add(
         [this](const std::string& name, int) {
             drawer_->PrefetchLabels(app_.scene());
+            templates_.clear();
+            seenTemplates_.clear();
+            collectTemplates_ = true;
             if (script_) script_->Happened(ScriptCue::Kind::Scene, name, Time::frameCount);
         },
         this);
@@ -320,6 +336,29 @@ void Loop::Layout() {
     PixelRect game = Letterbox::Fit(dw, dh);
     Camera::SetScreen(game, static_cast<float>(dw), static_cast<float>(dh));
     input_.SetScreen(PointScale::Of(ww, wh, dw, dh), dw, dh);
+}
+
+// After drawing, in a frame with room left, one step: list the templates the scene's
+// objects hold (dialogs, pieces), or lay out one template's copy and ask for its labels
+// (about a millisecond for a dialog; the rendering is the worker's).
+void Loop::PrefetchTemplateLabels() {
+    constexpr double kRoomMs = 8.0;
+    if (!collectTemplates_ && templates_.empty()) return;
+    double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spentMs > kRoomMs) return;
+    auto add = [this](std::vector<PrefabRef> found) {
+        for (PrefabRef& t : found)
+            if (seenTemplates_.insert(t.get()).second) templates_.push_back(std::move(t));
+    };
+    if (collectTemplates_) {
+        collectTemplates_ = false;
+        add(SceneLoader::TemplatesHeldBy(app_.scene().roots()));
+        return;
+    }
+    PrefabRef next = std::move(templates_.front());
+    templates_.pop_front();
+    add(drawer_->PrefetchTemplateLabels(*next));
 }
 
 void Loop::SetPaused(bool paused) {
@@ -401,6 +440,7 @@ int Loop::Run() {
     }
     for (int frame = 0; !quit && (frames < 0 || frame < frames); ++frame) {
         Uint64 start = SDL_GetPerformanceCounter();
+        frameStart_ = start;
         InputState& next = app_.nextInput();
         input_.BeginFrame(next);
         SDL_Event e;

@@ -125,6 +125,22 @@ TEST_F(SceneLoaderTest, ReadsFieldsReferencesAndTemplates) {
     EXPECT_FLOAT_EQ(copy->transform()->position().x, 5);
 }
 
+// What objects may make later: every template their components hold, hidden children
+// included, each once in the order met; empty fields give none.
+TEST_F(SceneLoaderTest, TemplatesHeldByObjectsEachOnceHiddenOnesIncluded) {
+    Write("bolt.json", R"({"name": "Bolt"})");
+    auto roots = Load(R"({"objects": [
+      {"name": "A", "components": [{"type": "Probe", "spawn": "pin"}]},
+      {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Probe", "spawn": "bolt"}]}]},
+      {"name": "D", "components": [{"type": "Probe", "spawn": "pin"}, {"type": "Probe"}]}
+    ]})");
+    std::vector<PrefabRef> held = SceneLoader::TemplatesHeldBy(roots);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0]->name(), "pin");
+    EXPECT_EQ(held[1]->name(), "bolt");
+    EXPECT_EQ(SceneLoader::TemplatesHeldBy({roots[0]}).size(), 1u);
+}
+
 TEST_F(SceneLoaderTest, BadContentNamesFileAndPath) {
     struct Case {
         const char* json;

@@ -2,14 +2,17 @@
 // the drawing thread would, the first draw takes them up without rendering, and
 // prefetched labels nothing draws are dropped like unused ones; without a worker they
 // are made a few a frame on the drawing thread. A scene's labels, hidden panels
-// included, are asked for when it loads.
+// included, are asked for when it loads, and those of the dialogs it can open.
 #include "platform/sdl/TextCache.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/data/SceneLoader.h"
+#include "framework/DialogController.h"
 #include "game/GameSetup.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlTestWindow.h"
@@ -148,6 +151,36 @@ TEST_F(TextCacheTest, ASceneLabelsAreAskedForWhenItLoadsHiddenPanelsIncluded) {
     EXPECT_EQ(drawer.texts().renderedOnDemand(), 0);
     EXPECT_EQ(drawer.texts().pendingCount(), asked - static_cast<size_t>(drawn)) << "every drawn label was prefetched";
     EXPECT_GE(drawer.texts().pendingCount(), 3u) << "the hidden mode panel's labels wait for it";
+    t.app.drawHook = nullptr;
+}
+
+// The dialogs a scene can open are made from templates during a frame: their labels are
+// laid out from copies built for that (no callback runs, nothing joins the scene), the
+// ones the templates hold in turn too, and kept long after unused labels go.
+TEST_F(TextCacheTest, TemplateLabelsAreAskedForAheadAndKeptUntilTheDialogOpens) {
+    test::TestApp t;
+    RegisterGameTypes();
+    ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
+    SceneDrawer drawer(window.renderer(), std::string(SNIP_SOURCE_DIR) + "/data/art");
+    t.app.drawHook = [&] { drawer.Draw(t.scene()); };
+    ASSERT_TRUE(t.app.LoadSceneNow("Home"));
+    t.Frames(1);
+    const size_t objects = t.scene().objectCount();
+    Dialog* before = DialogController::instance->current();
+    std::vector<PrefabRef> templates = SceneLoader::TemplatesHeldBy(t.scene().roots());
+    ASSERT_FALSE(templates.empty()) << "the dialog controller's templates";
+    for (size_t i = 0; i < templates.size(); ++i)  // and the ones they hold in turn
+        for (PrefabRef& inner : drawer.PrefetchTemplateLabels(*templates[i]))
+            if (std::find(templates.begin(), templates.end(), inner) == templates.end()) templates.push_back(inner);
+    EXPECT_EQ(t.scene().objectCount(), objects);
+    EXPECT_EQ(DialogController::instance->current(), before);
+    EXPECT_GT(templates.size(), DialogController::instance->baseDialogs.size() / 2) << "the dialogs, at least";
+    size_t asked = drawer.texts().pendingCount();
+    EXPECT_GE(asked, 3 * templates.size() / 2) << "titles and buttons";
+    ASSERT_TRUE(WaitReady(drawer.texts(), asked));
+    t.Frames(400);  // far past the 120 frames unused labels are kept
+    EXPECT_EQ(drawer.texts().pendingCount(), asked);
+    EXPECT_EQ(drawer.texts().renderedOnDemand(), 0);
     t.app.drawHook = nullptr;
 }
 
