@@ -120,7 +120,8 @@ public:
                           },
                           [getter](const Component& c, WriteContext& ctx) {
                               return Codec<V>::Write((static_cast<const T&>(c).*getter)(), ctx);
-                          }});
+                          },
+                          nullptr});
         return *this;
     }
 
