@@ -29,7 +29,17 @@ GameObject* FindDeep(GameObject* root, const std::string& name) {
 }
 }  // namespace
 
-void HouseInterstitial::Awake() { instance = this; }
+void HouseInterstitial::Awake() {
+    instance = this;
+    // Held from here on, the template is read now rather than in the frame that shows the
+    // panel, and its labels can be made ahead. One that cannot be read fails at Show, as it would.
+    if (!panelTemplate) {
+        try {
+            panelTemplate = TemplateLibrary::Get(kDefaultTemplate);
+        } catch (const LoadError&) {
+        }
+    }
+}
 
 bool HouseInterstitial::showing() const { return static_cast<bool>(panel_); }
 
@@ -68,7 +78,8 @@ void HouseInterstitial::Update() {
 
 void HouseInterstitial::Show() {
     Scene& scene = *gameObject()->scene();
-    GameObject* panel = scene.Instantiate(*TemplateLibrary::Get(panelTemplate));
+    if (!panelTemplate) panelTemplate = TemplateLibrary::Get(kDefaultTemplate);
+    GameObject* panel = scene.Instantiate(*panelTemplate);
     scene.DontDestroyOnLoad(panel);  // it stays up while the next screen loads under it
     panel_ = panel;
     // The two in turn; no random pick, so the game's random numbers are left alone.

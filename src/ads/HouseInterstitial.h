@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Prefab.h"
 
 namespace snip {
 
@@ -19,9 +20,10 @@ class HouseInterstitial : public Behaviour {
 public:
     static inline Ref<HouseInterstitial> instance;
 
-    /// The panel's template; its children "Skins" and "Time" are the two variants and
-    /// its button "Close" closes it.
-    std::string panelTemplate = "HouseInterstitial";
+    /// The panel's template (default: kDefaultTemplate, taken up when the object wakes);
+    /// its children "Skins" and "Time" are the two variants and its button "Close" closes it.
+    PrefabRef panelTemplate;
+    static constexpr const char* kDefaultTemplate = "HouseInterstitial";
     /// Seconds (unscaled) before the panel can be closed.
     float closeDelay = 1.0f;
     /// Seconds (unscaled) that must pass between two panels.

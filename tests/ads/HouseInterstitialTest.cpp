@@ -38,6 +38,8 @@ protected:
 
 TEST_F(HouseInterstitialTest, WaitsForTheDialogsShowsOneVariantAndClosesOnlyAfterItsDelay) {
     EXPECT_EQ(log.Count(LogLevel::Info, "Advertising units:"), 1) << "the identifiers are read once at start";
+    ASSERT_TRUE(ads->panelTemplate) << "the panel's template is held from the start (its labels are made ahead)";
+    EXPECT_EQ(ads->panelTemplate->name(), HouseInterstitial::kDefaultTemplate);
     DialogController::instance->ShowDialog(DialogType::QuitGame, DialogShow::REPLACE_CURRENT);
     AdsController::showInter = true;
     t.Frames(2);
