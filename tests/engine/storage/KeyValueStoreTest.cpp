@@ -126,8 +126,10 @@ TEST_F(KeyValueStoreTest, ReadsAndUnchangedWritesTouchNothingOnDisk) {
 }
 
 // SaveSoon folds the log into the database file on the store's thread while writes go
-// on: after WaitForSave the file alone (copied without its log) holds what was written
-// before the request, and the writes made meanwhile are all there after a reopen.
+// on: after WaitForSave what lies on disk (the file and its log, as a crash would leave
+// them) is sound and holds what was written before the request, and the writes made
+// meanwhile are all there after a reopen. The file alone is not copied: a checkpoint
+// that writes overtake may stop a frame short, and only the file with its log is whole.
 TEST_F(KeyValueStoreTest, SaveSoonCheckpointsWhileWritesGoOn) {
     const std::string copy = dir + "/copy";
     fs::create_directory(copy);
@@ -139,6 +141,7 @@ TEST_F(KeyValueStoreTest, SaveSoonCheckpointsWhileWritesGoOn) {
         for (int32_t i = 0; i < 200; ++i) s.SetInt("during" + std::to_string(i), i);  // while it runs
         ASSERT_TRUE(s.WaitForSave());
         fs::copy_file(file, copy + "/prefs.sqlite3");
+        if (fs::exists(file + "-wal")) fs::copy_file(file + "-wal", copy + "/prefs.sqlite3-wal");
 
         s.SetString("after", "x");
         s.SaveSoon();
@@ -147,7 +150,7 @@ TEST_F(KeyValueStoreTest, SaveSoonCheckpointsWhileWritesGoOn) {
     }
     EXPECT_FALSE(fs::exists(file + "-wal")) << "Close still folds the log in and removes it";
     {
-        KeyValueStore fromFile;  // the database file as the first checkpoint left it, no log
+        KeyValueStore fromFile;  // the disk image as it was right after the first checkpoint
         ASSERT_TRUE(fromFile.Open(copy).ok());
         for (int32_t i = 0; i < 50; ++i) ASSERT_EQ(fromFile.GetInt("before" + std::to_string(i), -1), i) << i;
     }
