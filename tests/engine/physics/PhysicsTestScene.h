@@ -65,6 +65,18 @@ protected:
         c->isTrigger = trigger;
         return g;
     }
+    // A dynamic ball of radius 0.1 held at most `length` from the world origin by a
+    // max-distance joint.
+    GameObject* CappedBall(Vec2 at, float length) {
+        GameObject* g = Ball(at, 0.1f, BodyType::Dynamic);
+        auto* dj = g->AddComponent<DistanceJoint2D>();
+        dj->autoConfigureDistance = false;
+        dj->maxDistanceOnly = true;
+        dj->distance = length;
+        dj->connectedAnchor = {0, 0};
+        dj->autoConfigureConnectedAnchor = false;
+        return g;
+    }
     void Run(float seconds) {
         int n = static_cast<int>(seconds * 60 + 0.5f);
         for (int i = 0; i < n; ++i) world.FixedStep(kDt);

@@ -115,13 +115,7 @@ TEST_F(PhysicsTest, HangingStepWhileAHeavyBodyHangsFromChainsAlone) {
 }
 
 TEST_F(PhysicsTest, MaxDistanceOnlyCapsButDoesNotPush) {
-    GameObject* g = Ball({0, -1}, 0.1f, BodyType::Dynamic);
-    auto* dj = g->AddComponent<DistanceJoint2D>();
-    dj->autoConfigureDistance = false;
-    dj->maxDistanceOnly = true;
-    dj->distance = 2;
-    dj->connectedAnchor = {0, 0};
-    dj->autoConfigureConnectedAnchor = false;
+    GameObject* g = CappedBall({0, -1}, 2);
     Run(0.2f);  // free fall at first: 0.5 g t^2 = 0.196
     EXPECT_NEAR(g->transform()->position().y, -1.196f, 0.02f);
     Run(2.0f);
@@ -138,13 +132,7 @@ TEST_F(PhysicsTest, MaxDistanceOnlyCapsButDoesNotPush) {
 
 // A body that fell asleep hanging on its joint wakes when gravity turns round.
 TEST_F(PhysicsTest, GravityChangeWakesSleepingBodies) {
-    GameObject* g = Ball({0, -2}, 0.1f, BodyType::Dynamic);
-    auto* dj = g->AddComponent<DistanceJoint2D>();
-    dj->autoConfigureDistance = false;
-    dj->maxDistanceOnly = true;
-    dj->distance = 2;
-    dj->connectedAnchor = {0, 0};
-    dj->autoConfigureConnectedAnchor = false;
+    GameObject* g = CappedBall({0, -2}, 2);
     auto* rb = g->GetComponent<Rigidbody2D>();
     Run(2.0f);
     ASSERT_FALSE(rb->IsAwake()) << "the resting body should have fallen asleep";

@@ -5,6 +5,7 @@
 // included, are asked for when it loads, and those of the dialogs it can open.
 #include "platform/sdl/TextCache.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,26 @@ protected:
         ASSERT_TRUE(window.renderer()) << SDL_GetError();
         if (TextCache::FindFont("").empty()) GTEST_SKIP() << "no font installed";
     }
+    // The game's home screen loaded into `t`, drawn by `drawer` at every frame.
+    void StartHome(test::TestApp& t, std::unique_ptr<SceneDrawer>& drawer) {
+        RegisterGameTypes();
+        ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
+        drawer = std::make_unique<SceneDrawer>(window.renderer(), std::string(SNIP_SOURCE_DIR) + "/data/art");
+        t.app.drawHook = [&t, d = drawer.get()] { d->Draw(t.scene()); };
+        ASSERT_TRUE(t.app.LoadSceneNow("Home"));
+    }
+    // Every label of kLabels as `texts` gives it is the label `direct` makes when drawn.
+    void ExpectSameLabels(TextCache& texts, TextCache& direct) {
+        for (const auto& c : kLabels) {
+            SCOPED_TRACE(c.text);
+            TextCache::Label a = texts.Get("", c.px, c.wrap, c.align, c.text);
+            TextCache::Label d = direct.Get("", c.px, c.wrap, c.align, c.text);
+            ASSERT_TRUE(a.texture && d.texture);
+            EXPECT_EQ(a.width, d.width);
+            EXPECT_EQ(a.height, d.height);
+            EXPECT_EQ(Pixels(a), Pixels(d));
+        }
+    }
     // The label's pixels, drawn alone at the top left.
     std::vector<Uint32> Pixels(const TextCache::Label& l) {
         SDL_SetRenderDrawColor(window.renderer(), 0, 0, 0, 255);
@@ -68,15 +89,7 @@ TEST_F(TextCacheTest, PrefetchedLabelsAreTheLabelsTheDrawingThreadRenders) {
     EXPECT_EQ(ahead.pendingCount(), std::size(kLabels));
     ASSERT_TRUE(WaitReady(ahead, std::size(kLabels)));
     EXPECT_EQ(ahead.rasterised(), 0) << "nothing is uploaded before it is drawn";
-    for (const auto& c : kLabels) {
-        SCOPED_TRACE(c.text);
-        TextCache::Label a = ahead.Get("", c.px, c.wrap, c.align, c.text);
-        TextCache::Label d = direct.Get("", c.px, c.wrap, c.align, c.text);
-        ASSERT_TRUE(a.texture && d.texture);
-        EXPECT_EQ(a.width, d.width);
-        EXPECT_EQ(a.height, d.height);
-        EXPECT_EQ(Pixels(a), Pixels(d));
-    }
+    ExpectSameLabels(ahead, direct);
     EXPECT_EQ(ahead.renderedOnDemand(), 0);
     EXPECT_EQ(ahead.pendingCount(), 0u);
     EXPECT_EQ(ahead.rasterised(), static_cast<long>(std::size(kLabels)));
@@ -105,15 +118,7 @@ TEST_F(TextCacheTest, WithoutAWorkerQueuedLabelsAreMadeAFewEachFrame) {
     texts.EndFrame();
     texts.WorkQueued(0);
     EXPECT_EQ(texts.readyCount(), 2u);
-    for (const auto& c : kLabels) {
-        SCOPED_TRACE(c.text);
-        TextCache::Label a = texts.Get("", c.px, c.wrap, c.align, c.text);
-        TextCache::Label d = direct.Get("", c.px, c.wrap, c.align, c.text);
-        ASSERT_TRUE(a.texture && d.texture);
-        EXPECT_EQ(a.width, d.width);
-        EXPECT_EQ(a.height, d.height);
-        EXPECT_EQ(Pixels(a), Pixels(d));
-    }
+    ExpectSameLabels(texts, direct);
     EXPECT_EQ(texts.renderedOnDemand(), 1);
     EXPECT_EQ(texts.pendingCount(), 0u);
     // A large budget works the whole queue off in one frame.
@@ -137,11 +142,9 @@ TEST_F(TextCacheTest, PrefetchedLabelsNothingDrawsAreDropped) {
 // Home's mode panel is hidden when the scene loads; its labels are made with the shown ones.
 TEST_F(TextCacheTest, ASceneLabelsAreAskedForWhenItLoadsHiddenPanelsIncluded) {
     test::TestApp t;
-    RegisterGameTypes();
-    ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
-    SceneDrawer drawer(window.renderer(), std::string(SNIP_SOURCE_DIR) + "/data/art");
-    t.app.drawHook = [&] { drawer.Draw(t.scene()); };
-    ASSERT_TRUE(t.app.LoadSceneNow("Home"));
+    std::unique_ptr<SceneDrawer> made;
+    ASSERT_NO_FATAL_FAILURE(StartHome(t, made));
+    SceneDrawer& drawer = *made;
     drawer.PrefetchLabels(t.scene());
     size_t asked = drawer.texts().pendingCount();
     ASSERT_TRUE(WaitReady(drawer.texts(), asked));
@@ -159,11 +162,9 @@ TEST_F(TextCacheTest, ASceneLabelsAreAskedForWhenItLoadsHiddenPanelsIncluded) {
 // ones the templates hold in turn too, and kept long after unused labels go.
 TEST_F(TextCacheTest, TemplateLabelsAreAskedForAheadAndKeptUntilTheDialogOpens) {
     test::TestApp t;
-    RegisterGameTypes();
-    ASSERT_TRUE(LoadContent(t.app, std::string(SNIP_SOURCE_DIR) + "/data"));
-    SceneDrawer drawer(window.renderer(), std::string(SNIP_SOURCE_DIR) + "/data/art");
-    t.app.drawHook = [&] { drawer.Draw(t.scene()); };
-    ASSERT_TRUE(t.app.LoadSceneNow("Home"));
+    std::unique_ptr<SceneDrawer> made;
+    ASSERT_NO_FATAL_FAILURE(StartHome(t, made));
+    SceneDrawer& drawer = *made;
     t.Frames(1);
     const size_t objects = t.scene().objectCount();
     Dialog* before = DialogController::instance->current();
