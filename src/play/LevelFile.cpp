@@ -107,6 +107,22 @@ public:
         return v;
     }
 
+    // Each object of the list `key` (absent: none), under its place in the file: an object
+    // `what` with only `keys`, like `example`.
+    template <class Fn>
+    void ForEachEntry(const Json& obj, const char* key, const char* listWhat, const char* what, const char* example,
+                      const std::set<std::string>& keys, Fn&& fn) {
+        const Json& list = List(obj, key, listWhat);
+        auto s = ctx.At(key);
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto si = ctx.At(i);
+            const Json& r = list[i];
+            if (!r.is_object()) ctx.Fail(std::string(what) + " " + example, r);
+            OnlyKeys(r, keys, what);
+            fn(r);
+        }
+    }
+
     std::vector<LevelPoint> Points(const Json& obj, const char* key) {
         std::vector<LevelPoint> out;
         const Json& list = List(obj, key, "a list of [x, y]");
@@ -243,94 +259,72 @@ public:
         lv.creature = PointAt(doc, "creature");
         lv.candy = PointAt(doc, "candy");
 
-        const Json& rails = List(doc, "rails", "a list of slide rails");
-        {
-            auto s = ctx.At("rails");
-            for (size_t i = 0; i < rails.size(); ++i) {
-                auto si = ctx.At(i);
-                const Json& r = rails[i];
-                if (!r.is_object()) ctx.Fail("a slide rail {\"position\": [x, y]}", r);
-                OnlyKeys(r, kRailKeys, "a slide rail");
-                LevelRail rail;
-                rail.position = PointAt(r, "position");
-                for (const char* key : {"rotation", "handle"}) {
-                    if (!r.contains(key)) continue;
-                    auto sk = ctx.At(key);
-                    const Json& v = r[key];
-                    bool isRotation = key[0] == 'r';
-                    double d = v.is_number() ? v.get<double>() : NAN;
-                    if (!std::isfinite(d) || (!isRotation && std::fabs(d) > LevelFile::kRailTravel))
-                        ctx.Fail(isRotation ? "degrees (a number)" : "a place on the track, -1.95 to 1.95", v);
-                    (isRotation ? rail.rotation : rail.handle) = d;
-                }
-                lv.rails.push_back(rail);
+        ForEachEntry(doc, "rails", "a list of slide rails", "a slide rail", "{\"position\": [x, y]}", kRailKeys,
+                     [&](const Json& r) {
+            LevelRail rail;
+            rail.position = PointAt(r, "position");
+            for (const char* key : {"rotation", "handle"}) {
+                if (!r.contains(key)) continue;
+                auto sk = ctx.At(key);
+                const Json& v = r[key];
+                bool isRotation = key[0] == 'r';
+                double d = v.is_number() ? v.get<double>() : NAN;
+                if (!std::isfinite(d) || (!isRotation && std::fabs(d) > LevelFile::kRailTravel))
+                    ctx.Fail(isRotation ? "degrees (a number)" : "a place on the track, -1.95 to 1.95", v);
+                (isRotation ? rail.rotation : rail.handle) = d;
             }
-        }
+            lv.rails.push_back(rail);
+        });
         std::vector<bool> railTaken(lv.rails.size(), false);
-        const Json& ropes = List(doc, "ropes", "a list of ropes");
-        {
-            auto s = ctx.At("ropes");
-            for (size_t i = 0; i < ropes.size(); ++i) {
-                auto si = ctx.At(i);
-                const Json& r = ropes[i];
-                if (!r.is_object()) ctx.Fail("a rope {\"anchor\": [x, y]}", r);
-                OnlyKeys(r, kRopeKeys, "a rope");
-                LevelRope rope;
-                if (r.contains("rail")) {
-                    {
-                        auto sr = ctx.At("rail");
-                        const Json& v = r["rail"];
-                        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > static_cast<int>(lv.rails.size()))
-                            ctx.Fail("the number of a rail of \"rails\" (1 to " + std::to_string(lv.rails.size()) + ")", v);
-                        rope.rail = v.get<int>();
-                        // Every rope has its own anchor body: a cut rope on a shared one would
-                        // go on holding the candy like an invisible rope.
-                        if (railTaken[static_cast<size_t>(rope.rail - 1)])
-                            ctx.FailMessage("rail " + std::to_string(rope.rail) + " already holds a rope");
-                        railTaken[static_cast<size_t>(rope.rail - 1)] = true;
-                    }
-                    if (r.contains("anchor")) {
-                        auto sa = ctx.At("anchor");
-                        ctx.FailMessage("a rope on a rail has the rail's handle as its anchor: give no \"anchor\"");
-                    }
-                    const LevelRail& rail = lv.rails[static_cast<size_t>(rope.rail - 1)];
-                    double a = rail.rotation * M_PI / 180.0;
-                    rope.anchor = {rail.position.x + rail.handle * std::cos(a), rail.position.y + rail.handle * std::sin(a)};
-                } else {
-                    rope.anchor = PointAt(r, "anchor");
+        ForEachEntry(doc, "ropes", "a list of ropes", "a rope", "{\"anchor\": [x, y]}", kRopeKeys, [&](const Json& r) {
+            LevelRope rope;
+            if (r.contains("rail")) {
+                {
+                    auto sr = ctx.At("rail");
+                    const Json& v = r["rail"];
+                    if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > static_cast<int>(lv.rails.size()))
+                        ctx.Fail("the number of a rail of \"rails\" (1 to " + std::to_string(lv.rails.size()) + ")", v);
+                    rope.rail = v.get<int>();
+                    // Every rope has its own anchor body: a cut rope on a shared one would
+                    // go on holding the candy like an invisible rope.
+                    if (railTaken[static_cast<size_t>(rope.rail - 1)])
+                        ctx.FailMessage("rail " + std::to_string(rope.rail) + " already holds a rope");
+                    railTaken[static_cast<size_t>(rope.rail - 1)] = true;
                 }
-                if (r.contains("ropeLength")) {
-                    auto sl = ctx.At("ropeLength");
-                    const Json& v = r["ropeLength"];
-                    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-                        ctx.Fail("a length of 0 or more", v);
-                    rope.ropeLength = v.get<double>();
+                if (r.contains("anchor")) {
+                    auto sa = ctx.At("anchor");
+                    ctx.FailMessage("a rope on a rail has the rail's handle as its anchor: give no \"anchor\"");
                 }
-                rope.spider = Spider(r);
-                if (r.contains("move") && rope.rail > 0) {
-                    auto sm = ctx.At("move");
-                    ctx.FailMessage("a rope on a rail moves with its handle: give no \"move\"");
-                }
-                if (r.contains("move")) rope.move = Motion(r["move"], rope.anchor);
-                lv.ropes.push_back(rope);
+                const LevelRail& rail = lv.rails[static_cast<size_t>(rope.rail - 1)];
+                double a = rail.rotation * M_PI / 180.0;
+                rope.anchor = {rail.position.x + rail.handle * std::cos(a), rail.position.y + rail.handle * std::sin(a)};
+            } else {
+                rope.anchor = PointAt(r, "anchor");
             }
-        }
-        const Json& rings = List(doc, "suspensions", "a list of suspension circles");
-        {
-            auto s = ctx.At("suspensions");
-            for (size_t i = 0; i < rings.size(); ++i) {
-                auto si = ctx.At(i);
-                const Json& r = rings[i];
-                if (!r.is_object()) ctx.Fail("a suspension circle {\"position\": [x, y]}", r);
-                OnlyKeys(r, kSuspensionKeys, "a suspension circle");
-                LevelSuspension ring;
-                ring.position = PointAt(r, "position");
-                ring.radius = Number(r, "radius", ring.radius, 0);
-                ring.ropeLength = Number(r, "ropeLength", ring.ropeLength, 0);
-                ring.spider = Spider(r);
-                lv.suspensions.push_back(ring);
+            if (r.contains("ropeLength")) {
+                auto sl = ctx.At("ropeLength");
+                const Json& v = r["ropeLength"];
+                if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
+                    ctx.Fail("a length of 0 or more", v);
+                rope.ropeLength = v.get<double>();
             }
-        }
+            rope.spider = Spider(r);
+            if (r.contains("move") && rope.rail > 0) {
+                auto sm = ctx.At("move");
+                ctx.FailMessage("a rope on a rail moves with its handle: give no \"move\"");
+            }
+            if (r.contains("move")) rope.move = Motion(r["move"], rope.anchor);
+            lv.ropes.push_back(rope);
+        });
+        ForEachEntry(doc, "suspensions", "a list of suspension circles", "a suspension circle",
+                     "{\"position\": [x, y]}", kSuspensionKeys, [&](const Json& r) {
+            LevelSuspension ring;
+            ring.position = PointAt(r, "position");
+            ring.radius = Number(r, "radius", ring.radius, 0);
+            ring.ropeLength = Number(r, "ropeLength", ring.ropeLength, 0);
+            ring.spider = Spider(r);
+            lv.suspensions.push_back(ring);
+        });
         lv.stars = Points(doc, "stars");
         if (lv.stars.size() > LevelFile::kMaxStars) {
             auto s = ctx.At("stars");

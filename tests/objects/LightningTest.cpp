@@ -128,15 +128,11 @@ TEST_F(LightningTest, ACarriedBubbleBurstsWithTheCandy) {
         "objects": [{"template": "Bubble", "name": "Bubble", "position": [0, 0]},
                     {"template": "LightningBand", "name": "Band", "position": [0, 2.4],
                      "overrides": {"": {"LightningRegion": {"activeTime": 20}}}}]})");
-    Ref<Bubble> bubble = GameObject::FindWithTag("Bubble")->GetComponent<Bubble>();
+    Ref<Bubble> bubble = TheBubble();
     Ref<Candy> candy = TheCandy();
     RunUntil(0.4f);
     ASSERT_TRUE(bubble && bubble->isFlying);
-    float lastY = 0;
-    while (candy && LevelTime() < 3) {
-        lastY = candy->transform()->position().y;
-        t.Frames(1);
-    }
+    float lastY = CandyHeightWhenItGoes(3);
     EXPECT_FALSE(candy);
     EXPECT_FALSE(bubble);
     // The band's lower edge is at 2.28: the candy's rim reaches it at about 1.98.
@@ -162,7 +158,7 @@ TEST_F(LightningTest, AnEmptyBubbleIsLeftAlone) {
         "stars": [[-2, 0], [-2, -1], [-2, -2]],
         "objects": [{"template": "Bubble", "name": "Bubble", "position": [1, 0]},
                     {"template": "LightningBand", "name": "Band", "position": [1, 0]}]})");
-    Ref<Bubble> bubble = GameObject::FindWithTag("Bubble")->GetComponent<Bubble>();
+    Ref<Bubble> bubble = TheBubble();
     RunUntil(8);
     EXPECT_TRUE(bubble && !bubble->isDestroyed);
     EXPECT_EQ(Plays("zap"), 0);

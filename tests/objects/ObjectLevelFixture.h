@@ -11,6 +11,7 @@
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "objects/Bubble.h"
 #include "play/LevelFile.h"
 #include "play/LevelFixture.h"
 #include "rope/Candy.h"
@@ -64,6 +65,23 @@ protected:
     static Candy* TheCandy() {
         GameObject* g = GameObject::FindWithTag("Candy");
         return g ? g->GetComponent<Candy>() : nullptr;
+    }
+
+    /// The level's bubble; null once it is gone.
+    static Bubble* TheBubble() {
+        GameObject* g = GameObject::FindWithTag("Bubble");
+        return g ? g->GetComponent<Bubble>() : nullptr;
+    }
+
+    /// Runs frames until the candy goes or `seconds` since the load; the candy's last height.
+    float CandyHeightWhenItGoes(float seconds) {
+        Ref<Candy> candy = TheCandy();
+        float lastY = 0;
+        while (candy && LevelTime() < seconds) {
+            lastY = candy->transform()->position().y;
+            t.Frames(1);
+        }
+        return lastY;
     }
 
     /// Active untagged objects named `name` (effects, say).

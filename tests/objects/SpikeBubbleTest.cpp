@@ -15,13 +15,7 @@
 namespace snip {
 namespace {
 
-class SpikeBubbleTest : public test::ObjectLevelFixture {
-protected:
-    static Bubble* TheBubble() {
-        GameObject* g = GameObject::FindWithTag("Bubble");
-        return g ? g->GetComponent<Bubble>() : nullptr;
-    }
-};
+class SpikeBubbleTest : public test::ObjectLevelFixture {};
 
 // A spike glides up from (1.5, -1.5) through a waiting bubble at (1.5, 0) at 0.7 units/s: the
 // ball (0.2) meets the bubble's core after about a second. The candy hangs on its rope elsewhere.
@@ -62,11 +56,7 @@ TEST_F(SpikeBubbleTest, ACarriedBubbleOnASpikeBurstsThenTheCandyGoes) {
     Ref<Candy> candy = TheCandy();
     RunUntil(0.4f);
     ASSERT_TRUE(bubble && bubble->isFlying);
-    float lastY = 0;
-    while (candy && LevelTime() < 3) {
-        lastY = candy->transform()->position().y;
-        t.Frames(1);
-    }
+    float lastY = CandyHeightWhenItGoes(3);
     EXPECT_FALSE(candy);
     // The bar's lower edge is at 2.1: the bubble's core (0.36) touches it with the candy at about
     // 1.74, the candy's own core (0.12) would only at 1.98.

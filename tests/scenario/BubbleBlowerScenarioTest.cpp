@@ -8,7 +8,7 @@
 #include <string>
 
 #include "play/LevelFixture.h"
-#include "support/RunProgram.h"
+#include "scenario/HeadlessLevel.h"
 #include "support/TestFiles.h"
 
 namespace snip {
@@ -22,12 +22,7 @@ struct Attempt {
 
 void PlayFixture(const char* name, const std::string& level, const Attempt& r) {
     ASSERT_FALSE(level.empty());
-    test::TempContent content(name);
-    content.WriteLevel("001", level);
-    std::string script = content.dir() + "/solution.txt";
-    std::ofstream(script) << r.script;
-    auto run = test::RunProgram({"--headless", "--content", content.dir(), "--level", "1", "--mode", "normal",
-                                 "--input", script, "--frames", "480", "--data-dir", content.dir() + "/save"});
+    auto run = test::PlayLevelHeadless(name, level, r.script);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.Summary()["errors"], 0) << run.out;
     auto won = run.Named("level_won");

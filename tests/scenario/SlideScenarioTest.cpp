@@ -7,7 +7,7 @@
 #include <string>
 
 #include "play/LevelFixture.h"
-#include "support/RunProgram.h"
+#include "scenario/HeadlessLevel.h"
 
 namespace snip {
 namespace {
@@ -33,12 +33,7 @@ TEST(SlideScenario, TheHandleCarriesTheCandyOverTheCreature) {
     };
     for (const SlideAttempt& a : attempts) {
         SCOPED_TRACE(a.what);
-        test::TempContent content("slide_rail");
-        content.WriteLevel("001", level.str());
-        std::string script = content.dir() + "/solution.txt";
-        std::ofstream(script) << a.script;
-        auto run = test::RunProgram({"--headless", "--content", content.dir(), "--level", "1", "--mode", "normal",
-                                     "--input", script, "--frames", "480", "--data-dir", content.dir() + "/save"});
+        auto run = test::PlayLevelHeadless("slide_rail", level.str(), a.script);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         EXPECT_EQ(run.Summary()["errors"], 0) << run.out;
         auto won = run.Named("level_won");
