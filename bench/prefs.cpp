@@ -1,5 +1,6 @@
 // Cost of the scrambled preference store: the first read of a key (key derivation),
-// a read with the cipher cached, a write, and a screen's worth of 100 keys read cold.
+// a read with the cipher cached, a write, the first write after a save, and a screen's
+// worth of 100 keys read cold.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -80,6 +81,37 @@ void BM_Save(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
+
+// The first write after a save on the store's thread, as a scene's first tap after its
+// start: a plain append to the log when the store's thread started the log over itself,
+// else the commit that starts it over and syncs its header.
+void BM_FirstWriteAfterSaveSoon(benchmark::State& state) {
+    Store();
+    int v = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerPrefs::SetInt("plain", (v++ & 1) + 1);
+        PlayerPrefs::SaveSoon();
+        PlayerPrefs::store().WaitForSave();
+        state.ResumeTiming();
+        PlayerPrefs::SetInt("plain", (v++ & 1) + 1);
+    }
+}
+BENCHMARK(BM_FirstWriteAfterSaveSoon)->Unit(benchmark::kMicrosecond);
+
+// The same right after a blocking Save.
+void BM_FirstWriteAfterSave(benchmark::State& state) {
+    Store();
+    int v = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerPrefs::SetInt("plain", (v++ & 1) + 1);
+        PlayerPrefs::Save();
+        state.ResumeTiming();
+        PlayerPrefs::SetInt("plain", (v++ & 1) + 1);
+    }
+}
+BENCHMARK(BM_FirstWriteAfterSave)->Unit(benchmark::kMicrosecond);
 
 void BM_HundredKeysCold(benchmark::State& state) {
     Store();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -107,9 +108,14 @@ struct KeyValueStore::Impl {
             }
             sqlite3_busy_timeout(saverDb, 2000);  // another checkpoint may hold the checkpoint lock
         }
-        if (sqlite3_wal_checkpoint_v2(saverDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        int logFrames = 0, copiedFrames = 0;
+        if (sqlite3_wal_checkpoint_v2(saverDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames) !=
+            SQLITE_OK)
             return sqlite3_errmsg(saverDb);
         FsyncFolder(folder);
+        // The whole log is in the file now: rewind it here, so that the fsync of the
+        // rewound log's header is this thread's and not the next main-thread commit's.
+        if (logFrames > 0 && copiedFrames == logFrames && !RewindLog(saverDb)) return sqlite3_errmsg(saverDb);
         return "";
     }
 
@@ -162,6 +168,34 @@ struct KeyValueStore::Impl {
 
     // Runs one statement that returns no rows (or whose rows are not needed).
     int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    // A commit that finds the whole log folded into the file starts the log over from
+    // its beginning, and SQLite syncs the new header before the commit's pages (at every
+    // synchronous level above OFF: a crash must not mix the old log with the new). That
+    // sync (1-5 ms, 20-40 under load) would fall on whichever commit comes first after a
+    // checkpoint, most often a main-thread SetInt in the middle of a frame. So a
+    // checkpoint is followed here by a commit of its own that starts the log over: it
+    // rewrites the layout version with the value it has (the file's content is the same).
+    // Should the other connection commit first after all, that commit starts the log over
+    // as before and this one appends a page; SQLITE_BUSY (the log held past the timeout)
+    // only leaves the start-over to the next commit.
+    bool RewindLog(sqlite3* conn) {
+        static const std::string sql =
+            "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+        int rc = sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        return (rc & 0xFF) == SQLITE_BUSY;
+    }
+
+    // The main thread's commits wait for the store's thread while it holds the log (its
+    // rewind: a header write, an fsync and a page): in short sleeps instead of SQLite's
+    // default steps of 1, 2, 5, 10 ms; given up after 2 s like the default timeout.
+    static int WaitBriefly(void*, int tries) {
+        if (tries >= 20000) return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return 1;
+    }
 
     void CloseDb() {
         sqlite3_finalize(upsert);
@@ -236,6 +270,7 @@ struct KeyValueStore::Impl {
         }
         if ((rc = Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "cannot set up");
         if ((rc = Exec("PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc, "cannot set up");
+        sqlite3_busy_handler(db, &Impl::WaitBriefly, nullptr);
 
         std::string check;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
@@ -401,6 +436,31 @@ struct KeyValueStore::Impl {
         return false;
     }
 
+    // Save's work. `rewind`: start the log over afterwards (see RewindLog), so that the
+    // header's fsync is Save's own and not the next commit's; Close leaves that out.
+    bool SaveNow(bool rewind) {
+        if (memory) return true;
+        WaitForSaver();  // one checkpoint at a time
+        if (!FlushPending()) {
+            Log::Error("saved data " + path + ": cannot save: " + DbError());
+            return false;
+        }
+        // With synchronous=NORMAL the checkpoint syncs the log before copying it into the
+        // database file and syncs the file after; TRUNCATE then empties the log.
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            Log::Error("saved data " + path + ": cannot save: " + DbError());
+            return false;
+        }
+        if (!folderSynced) {
+            // A file created since the last boot also needs its folder entry on disk.
+            FsyncFolder(folder);
+            folderSynced = true;
+        }
+        if (rewind && !RewindLog(db)) Log::Warning("saved data " + path + ": cannot start the log over: " + DbError());
+        return true;
+    }
+
     void RequireOpen() const {
         if (!open) throw std::logic_error("the key-value store is not open");
     }
@@ -485,7 +545,7 @@ void KeyValueStore::Close() {
     if (!m.open) return;
     if (!m.memory) {
         m.StopSaver();  // its connection goes first: the last one to close removes the log
-        Save();
+        m.SaveNow(false);
         m.CloseDb();  // the last connection folds the log into the file and removes it
         m.ReleaseLock();
     }
@@ -552,27 +612,8 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Save() {
-    Impl& m = *impl_;
-    m.RequireOpen();
-    if (m.memory) return true;
-    m.WaitForSaver();  // one checkpoint at a time
-    if (!m.FlushPending()) {
-        Log::Error("saved data " + m.path + ": cannot save: " + m.DbError());
-        return false;
-    }
-    // With synchronous=NORMAL the checkpoint syncs the log before copying it into the
-    // database file and syncs the file after; TRUNCATE then empties the log.
-    int rc = sqlite3_wal_checkpoint_v2(m.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Log::Error("saved data " + m.path + ": cannot save: " + m.DbError());
-        return false;
-    }
-    if (!m.folderSynced) {
-        // A file created since the last boot also needs its folder entry on disk.
-        FsyncFolder(m.folder);
-        m.folderSynced = true;
-    }
-    return true;
+    impl_->RequireOpen();
+    return impl_->SaveNow(true);
 }
 
 void KeyValueStore::SaveSoon() {

@@ -27,6 +27,8 @@ struct StoreOpenResult {
 /// Durability: every Set/Delete is committed at once into the write-ahead log without
 /// an fsync, so it survives the process being killed at any moment; Save() checkpoints
 /// the log into the database file with fsync, after which it also survives a power cut.
+/// Save and SaveSoon's thread also start the log over after their checkpoint, so the
+/// fsync of the new log's header is theirs and a Set stays a plain append.
 /// Reads come from an in-memory copy of the table; writing a value that is already
 /// stored touches nothing on disk. A key holds either a string or an integer; reading it
 /// as the other kind gives the default.

@@ -108,7 +108,8 @@ TEST_F(KeyValueStoreTest, ReadsAndUnchangedWritesTouchNothingOnDisk) {
     s.SetInt("flag", 1);
     s.SetString("skin", "candy2");
     ASSERT_TRUE(s.Save());
-    ASSERT_EQ(WalSize(), 0u);  // the checkpoint emptied the log
+    const auto walAfterSave = WalSize();  // the started-over log: its header and one page
+    ASSERT_LT(walAfterSave, 8192u);
     const auto changes = s.diskChanges();
     const auto mtime = fs::last_write_time(file);
 
@@ -117,12 +118,46 @@ TEST_F(KeyValueStoreTest, ReadsAndUnchangedWritesTouchNothingOnDisk) {
         s.SetString("skin", "candy2");
     }
     EXPECT_EQ(s.diskChanges(), changes);
-    EXPECT_EQ(WalSize(), 0u);
+    EXPECT_EQ(WalSize(), walAfterSave);
     EXPECT_EQ(fs::last_write_time(file), mtime);
 
     s.SetInt("flag", 2);
     EXPECT_EQ(s.diskChanges(), changes + 1);
-    EXPECT_GT(WalSize(), 0u);
+    EXPECT_GT(WalSize(), walAfterSave);
+}
+
+// A commit that starts the log over syncs the log's new header first. After a save the
+// log has been started over already (by Save, by the store's thread after SaveSoon), so
+// the next writes only append to it: the header (its checkpoint count and salts) stays.
+TEST_F(KeyValueStoreTest, SavesStartTheLogOverSoTheNextWritesOnlyAppend) {
+    auto header = [&] {  // empty while the log is
+        std::string log = ReadAll(file + "-wal");
+        return log.size() < 32 ? std::string() : log.substr(12, 12);
+    };
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(dir).ok());
+    for (int round = 0; round < 3; ++round) {
+        const bool soon = round > 0;
+        SCOPED_TRACE(soon ? "SaveSoon" : "Save");
+        for (int32_t i = 0; i < 30; ++i) s.SetInt("k" + std::to_string(i), i + round);
+        const std::string before = header();
+        if (soon) {
+            s.SaveSoon();
+            ASSERT_TRUE(s.WaitForSave());
+        } else {
+            ASSERT_TRUE(s.Save());
+        }
+        const std::string rewound = header();
+        EXPECT_NE(rewound, before);
+        s.SetInt("k0", 100 + round);
+        s.SetString("last", std::to_string(round));
+        EXPECT_EQ(header(), rewound);
+    }
+    s.Close();
+    ASSERT_TRUE(s.Open(dir).ok());
+    EXPECT_EQ(s.GetInt("k0"), 102);
+    EXPECT_EQ(s.GetInt("k29"), 31);
+    EXPECT_EQ(s.GetString("last"), "2");
 }
 
 // SaveSoon folds the log into the database file on the store's thread while writes go
@@ -162,6 +197,8 @@ TEST_F(KeyValueStoreTest, SaveSoonCheckpointsWhileWritesGoOn) {
 
 // The child writes key after key and reports each one; it is killed at an arbitrary
 // moment, without Save. Everything it reported must be there, and the file must be sound.
+// It asks for a save on the store's thread every 16 keys, so some kills land during a
+// background checkpoint or the log's start-over after it.
 TEST_F(KeyValueStoreTest, SurvivesTheProcessBeingKilledAtAnyMoment) {
     for (int acksBeforeKill : {1, 40, 300}) {
         int pipeFd[2];
@@ -175,6 +212,7 @@ TEST_F(KeyValueStoreTest, SurvivesTheProcessBeingKilledAtAnyMoment) {
             for (int32_t i = 0;; ++i) {
                 s.SetInt("k" + std::to_string(i), i * 3);
                 s.SetString("last", std::to_string(i));
+                if (i % 16 == 0) s.SaveSoon();
                 if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(4);
             }
         }
