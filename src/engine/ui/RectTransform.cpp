@@ -46,7 +46,8 @@ Layout RootLayout(const Canvas& canvas, const RectTransform* rt) {
     return l;
 }
 
-Layout ChildLayout(const RectTransform& rt, const Layout& parent) {
+// `ls`: the rect's local scale as it is laid out (its Transform's, or 1 at rest).
+Layout ChildLayout(const RectTransform& rt, const Layout& parent, Vec2 ls) {
     Vec2 pmin = parent.local.min(), psize = parent.local.size();
     Vec2 refMin{pmin.x + psize.x * rt.anchorMin.x, pmin.y + psize.y * rt.anchorMin.y};
     Vec2 refMax{pmin.x + psize.x * rt.anchorMax.x, pmin.y + psize.y * rt.anchorMax.y};
@@ -54,7 +55,6 @@ Layout ChildLayout(const RectTransform& rt, const Layout& parent) {
     Vec2 size = span + rt.sizeDelta;
     Vec2 pivotInParent{refMin.x + span.x * rt.pivot.x + rt.anchoredPosition.x,
                        refMin.y + span.y * rt.pivot.y + rt.anchoredPosition.y};
-    Vec3 ls = rt.transform()->localScale();
     Layout l;
     l.frame.origin = parent.frame.origin + Vec2{parent.frame.scale.x * pivotInParent.x,
                                                 parent.frame.scale.y * pivotInParent.y};
@@ -69,7 +69,24 @@ Layout LayoutOf(const GameObject& g) {
     Layout parent;  // outside any canvas: a zero rect at the origin
     if (const GameObject* p = LayoutParent(g)) parent = LayoutOf(*p);
     if (!rt) return parent;
-    return ChildLayout(*rt, parent);
+    Vec3 ls = rt->transform()->localScale();
+    return ChildLayout(*rt, parent, {ls.x, ls.y});
+}
+
+// The layout with every local scale at 1, and the scale accumulated as it is.
+struct RestLayout {
+    Layout layout;
+    Vec2 scale{1, 1};
+};
+
+RestLayout RestLayoutOf(const GameObject& g) {
+    const RectTransform* rt = g.GetComponent<RectTransform>();
+    if (Canvas* c = RootCanvasOn(g)) return {RootLayout(*c, rt), {1, 1}};
+    RestLayout parent;
+    if (const GameObject* p = LayoutParent(g)) parent = RestLayoutOf(*p);
+    if (!rt) return parent;
+    Vec3 ls = rt->transform()->localScale();
+    return {ChildLayout(*rt, parent.layout, {1, 1}), {parent.scale.x * ls.x, parent.scale.y * ls.y}};
 }
 
 UIRect Place(const RectTransform::Frame& f, const UIRect& local) {
@@ -98,6 +115,14 @@ UIRect RectTransform::GetCanvasRect() const {
 
 UIRect RectTransform::GetScreenRect() const {
     UIRect r = GetCanvasRect();
+    Canvas* c = canvas();
+    return c ? c->CanvasToScreen(r) : r;
+}
+
+UIRect RectTransform::GetRestScreenRect(Vec2* scale) const {
+    RestLayout l = RestLayoutOf(*gameObject());
+    if (scale) *scale = l.scale;
+    UIRect r = Place(l.layout.frame, l.layout.local);
     Canvas* c = canvas();
     return c ? c->CanvasToScreen(r) : r;
 }

@@ -56,6 +56,11 @@ public:
     UIRect GetCanvasRect() const;
     /// The rect in screen pixels (needs a canvas; else the canvas rect unchanged).
     UIRect GetScreenRect() const;
+    /// The screen rect with every local scale from the canvas down to this rect at 1,
+    /// where a scale animation (a dialog popping open) comes to rest; equal to
+    /// GetScreenRect when no scale is set. `scale`, when given, gets the scale
+    /// accumulated now (Frame::scale).
+    UIRect GetRestScreenRect(Vec2* scale = nullptr) const;
 
     /// A canvas point to this rect's own unscaled units around its pivot, and back.
     Vec2 CanvasToLocal(Vec2 canvasPoint) const;

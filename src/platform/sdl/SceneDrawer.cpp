@@ -511,7 +511,8 @@ void SceneDrawer::PrefetchLabelsOf(const std::vector<GameObject*>& roots, int ke
                 if (outside) continue;  // another page of a scroll view, a panel parked off screen
                 Canvas* canvas = g->GetComponentInParent<Canvas>();
                 if (canvas) canvas = canvas->rootCanvas();
-                LabelRequest q = LabelFor(*txt, r, canvas);
+                // At rest size, as DrawText asks: a dialog's panel waits at scale 0 to pop open.
+                LabelRequest q = LabelFor(*txt, rt->GetRestScreenRect(), canvas);
                 texts_.Prefetch(txt->font, q.pixelSize, q.wrapWidth, q.align, txt->text, keepFrames);
             }
             return true;
@@ -522,11 +523,17 @@ void SceneDrawer::DrawText(Text& txt, const UIDrawItem& item) {
     Color col = txt.drawColor();
     if (col.a <= 0 || txt.text.empty()) return;
     UIRect r = item.screenRect;
-    LabelRequest q = LabelFor(txt, r, item.canvas);
+    // The label is made for the rect at rest and drawn with the scale it has now: a
+    // dialog popping open (scale 0 to 1.08 to 1) draws one label per text, scaled,
+    // instead of a new one wrapped at each frame's width.
+    Vec2 scale{1, 1};
+    RectTransform* rt = txt.rectTransform();
+    LabelRequest q = LabelFor(txt, rt ? rt->GetRestScreenRect(&scale) : r, item.canvas);
+    if (scale.x == 0 || scale.y == 0) return;
     TextCache::Label label = texts_.Get(txt.font, q.pixelSize, q.wrapWidth, q.align, txt.text);
     if (!label.texture) return;
     ++stats_.graphics;
-    float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
+    float w = static_cast<float>(label.width) * std::abs(scale.x), h = static_cast<float>(label.height) * std::abs(scale.y);
     float x = q.column == 0 ? r.x : q.column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
     float y = q.row == 0 ? r.y : q.row == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
     batch_.SetTexture(label.texture);

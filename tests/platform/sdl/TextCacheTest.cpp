@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/ui/Text.h"
 #include "framework/DialogController.h"
 #include "game/GameSetup.h"
 #include "platform/sdl/SceneDrawer.h"
@@ -182,6 +184,44 @@ TEST_F(TextCacheTest, TemplateLabelsAreAskedForAheadAndKeptUntilTheDialogOpens) 
     t.Frames(400);  // far past the 120 frames unused labels are kept
     EXPECT_EQ(drawer.texts().pendingCount(), asked);
     EXPECT_EQ(drawer.texts().renderedOnDemand(), 0);
+    t.app.drawHook = nullptr;
+}
+
+// A dialog pops open by scaling its panel from 0 through 1.08 to 1: each label is made
+// once, at its size at rest (the one asked for ahead from the template), and drawn
+// scaled meanwhile, not made again at each frame's width.
+TEST_F(TextCacheTest, ADialogPoppingOpenMakesEachLabelOnceAtItsRestSize) {
+    test::TestApp t;
+    std::unique_ptr<SceneDrawer> made;
+    ASSERT_NO_FATAL_FAILURE(StartHome(t, made));
+    SceneDrawer& drawer = *made;
+    t.Frames(1);
+    for (const PrefabRef& templ : SceneLoader::TemplatesHeldBy(t.scene().roots())) drawer.PrefetchTemplateLabels(*templ);
+    const size_t asked = drawer.texts().pendingCount();
+    ASSERT_TRUE(WaitReady(drawer.texts(), asked));
+    const long before = drawer.texts().rasterised();
+
+    DialogController::instance->ShowDialog(DialogType::Pause, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    Dialog* dialog = DialogController::instance->current();
+    ASSERT_TRUE(dialog);
+    Transform* panel = dialog->transform()->Find("Panel");
+    ASSERT_TRUE(panel);
+    t.Frames(6);
+    const float opening = panel->localScale().x;
+    EXPECT_GT(opening, 0.05f);
+    EXPECT_LT(opening, 0.95f) << "still popping open";
+    t.Frames(30);  // the animation takes 0.25 s
+    EXPECT_EQ(panel->localScale().x, 1.0f);
+
+    long labels = 0;
+    dialog->gameObject()->Walk(false, [&](const GameObject* g) {
+        for (Text* txt : g->GetComponents<Text>()) labels += txt->isActiveAndEnabled() && !txt->text.empty();
+        return true;
+    });
+    EXPECT_GE(labels, 4) << "title and buttons";
+    EXPECT_EQ(drawer.texts().rasterised() - before, labels);
+    EXPECT_EQ(drawer.texts().renderedOnDemand(), 0);
+    EXPECT_EQ(drawer.texts().pendingCount(), asked - static_cast<size_t>(labels)) << "each one was asked for ahead";
     t.app.drawHook = nullptr;
 }
 
