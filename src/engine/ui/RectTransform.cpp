@@ -113,8 +113,10 @@ UIRect RectTransform::GetCanvasRect() const {
     return Place(l.frame, l.local);
 }
 
-UIRect RectTransform::GetScreenRect() const {
-    UIRect r = GetCanvasRect();
+UIRect RectTransform::GetScreenRect(Vec2* scale) const {
+    Layout l = LayoutOf(*gameObject());
+    if (scale) *scale = l.frame.scale;
+    UIRect r = Place(l.frame, l.local);
     Canvas* c = canvas();
     return c ? c->CanvasToScreen(r) : r;
 }

@@ -55,7 +55,8 @@ public:
     /// The rect in canvas units, scaled and placed.
     UIRect GetCanvasRect() const;
     /// The rect in screen pixels (needs a canvas; else the canvas rect unchanged).
-    UIRect GetScreenRect() const;
+    /// `scale`, when given, gets the scale accumulated down to it (Frame::scale).
+    UIRect GetScreenRect(Vec2* scale = nullptr) const;
     /// The screen rect with every local scale from the canvas down to this rect at 1,
     /// where a scale animation (a dialog popping open) comes to rest; equal to
     /// GetScreenRect when no scale is set. `scale`, when given, gets the scale

@@ -48,7 +48,9 @@ void Collect(GameObject* g, const Canvas* canvas, bool clipped, UIRect clip, std
         if (!graphic->isActiveAndEnabled()) continue;
         RectTransform* rt = graphic->rectTransform();
         if (!rt) continue;
-        out.push_back({graphic, canvas, rt->GetScreenRect(), clipped, clip});
+        Vec2 scale;
+        UIRect r = rt->GetScreenRect(&scale);
+        out.push_back({graphic, canvas, r, scale, clipped, clip});
     }
     if (auto* mask = g->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled())
         if (auto* rt = g->GetComponent<RectTransform>()) {

@@ -22,6 +22,7 @@ struct UIDrawItem {
     Graphic* graphic = nullptr;
     const Canvas* canvas = nullptr;
     UIRect screenRect;
+    Vec2 scale{1, 1};  // accumulated from the local scales down to the graphic (RectTransform::Frame::scale)
     bool clipped = false;
     UIRect clip;  // screen pixels; meaningful when `clipped`
 };

@@ -505,14 +505,14 @@ void SceneDrawer::PrefetchLabelsOf(const std::vector<GameObject*>& roots, int ke
             for (Text* txt : g->GetComponents<Text>()) {
                 RectTransform* rt = txt->rectTransform();
                 if (txt->text.empty() || !rt) continue;
-                UIRect r = rt->GetScreenRect();
+                // At rest size, as DrawText asks: a dialog's panel waits at scale 0 to pop open.
+                UIRect r = rt->GetRestScreenRect();
                 bool outside = r.x > area.x + area.width || r.x + r.width < area.x || r.y > area.y + area.height ||
                                r.y + r.height < area.y;
                 if (outside) continue;  // another page of a scroll view, a panel parked off screen
                 Canvas* canvas = g->GetComponentInParent<Canvas>();
                 if (canvas) canvas = canvas->rootCanvas();
-                // At rest size, as DrawText asks: a dialog's panel waits at scale 0 to pop open.
-                LabelRequest q = LabelFor(*txt, rt->GetRestScreenRect(), canvas);
+                LabelRequest q = LabelFor(*txt, r, canvas);
                 texts_.Prefetch(txt->font, q.pixelSize, q.wrapWidth, q.align, txt->text, keepFrames);
             }
             return true;
@@ -526,10 +526,11 @@ void SceneDrawer::DrawText(Text& txt, const UIDrawItem& item) {
     // The label is made for the rect at rest and drawn with the scale it has now: a
     // dialog popping open (scale 0 to 1.08 to 1) draws one label per text, scaled,
     // instead of a new one wrapped at each frame's width.
-    Vec2 scale{1, 1};
-    RectTransform* rt = txt.rectTransform();
-    LabelRequest q = LabelFor(txt, rt ? rt->GetRestScreenRect(&scale) : r, item.canvas);
+    const Vec2 scale = item.scale;
     if (scale.x == 0 || scale.y == 0) return;
+    RectTransform* rt = txt.rectTransform();
+    const bool scaled = scale.x != 1 || scale.y != 1;
+    LabelRequest q = LabelFor(txt, scaled && rt ? rt->GetRestScreenRect() : r, item.canvas);
     TextCache::Label label = texts_.Get(txt.font, q.pixelSize, q.wrapWidth, q.align, txt.text);
     if (!label.texture) return;
     ++stats_.graphics;
