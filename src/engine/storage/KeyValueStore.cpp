@@ -115,7 +115,7 @@ struct KeyValueStore::Impl {
         FsyncFolder(folder);
         // The whole log is in the file now: rewind it here, so that the fsync of the
         // rewound log's header is this thread's and not the next main-thread commit's.
-        if (logFrames > 0 && copiedFrames == logFrames && !RewindLog(saverDb)) return sqlite3_errmsg(saverDb);
+        if (logFrames > 0 && copiedFrames == logFrames) RewindLog(saverDb);
         return "";
     }
 
@@ -177,15 +177,14 @@ struct KeyValueStore::Impl {
     // checkpoint is followed here by a commit of its own that starts the log over: it
     // rewrites the layout version with the value it has (the file's content is the same).
     // Should the other connection commit first after all, that commit starts the log over
-    // as before and this one appends a page; SQLITE_BUSY (the log held past the timeout)
-    // only leaves the start-over to the next commit.
-    bool RewindLog(sqlite3* conn) {
+    // as before and this one appends a page. A failure (the log held past the timeout, a
+    // full disk) costs nothing saved: the next commit starts the log over itself, and
+    // reports its own trouble.
+    static void RewindLog(sqlite3* conn) {
         static const std::string sql =
             "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
-        int rc = sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) return true;
-        if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-        return (rc & 0xFF) == SQLITE_BUSY;
+        if (sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(conn))
+            sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     // The main thread's commits wait for the store's thread while it holds the log (its
@@ -457,7 +456,7 @@ struct KeyValueStore::Impl {
             FsyncFolder(folder);
             folderSynced = true;
         }
-        if (rewind && !RewindLog(db)) Log::Warning("saved data " + path + ": cannot start the log over: " + DbError());
+        if (rewind) RewindLog(db);
         return true;
     }
 
