@@ -750,13 +750,12 @@ void PhysicsWorld::Impl::DispatchEvent(const ContactEvent& e) {
 }
 
 namespace {
-constexpr float kHeavyRatio = 4;         // a body this many times its hinged neighbour's mass is heavy
-constexpr float kTautTolerance = 0.01f;  // metres short of its length at which a cap still holds
+constexpr float kHeavyRatio = 4;  // a body this many times its hinged neighbour's mass is heavy
 }  // namespace
 
 // Whether some heavy dynamic body is hinged to a light dynamic one (a chain link)
-// and none of its own max-distance joints is at full stretch: the chains alone
-// carry it. Looks only at the world's joints, so it costs little per step.
+// and has no max-distance joint at all: nothing but the chains holds it. Looks only
+// at the world's joints, so it costs little per step.
 bool PhysicsWorld::Impl::HeavyBodyHangsFromChains() {
     for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
         if (j->GetType() != e_revoluteJoint) continue;
@@ -771,7 +770,7 @@ bool PhysicsWorld::Impl::HeavyBodyHangsFromChains() {
         for (b2JointEdge* e = heavy->GetJointList(); e && !capped; e = e->next) {
             if (e->joint->GetType() != e_distanceJoint) continue;
             auto* d = static_cast<b2DistanceJoint*>(e->joint);
-            capped = d->GetMinLength() < d->GetMaxLength() && d->GetCurrentLength() >= d->GetMaxLength() - kTautTolerance;
+            capped = d->GetMinLength() < d->GetMaxLength();
         }
         if (!capped) return true;
     }
