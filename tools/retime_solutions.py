@@ -5,13 +5,15 @@ After a change to the physics a stored script often still wins, but with an acti
 near one edge of the span of times that keep three stars (levelcheck reports
 "action 2 works from -0.05 to +0.43 s"). This tool asks levelcheck for the windows,
 moves the first action whose window is lopsided by half the difference (whole
-frames), asks again, and so on through the actions, for a few passes, and rewrites
+frames; half or a quarter of that when the whole move fails), asks again, and so on
+through the actions, for a few passes, keeping a move only when no action's window
+gets narrower; it rewrites
 the `at` times in data/solutions/NNN.txt (comments and everything else kept).
 A script that no longer wins with three stars is left alone and reported: it needs a
 new line, not new times.
 
   tools/retime_solutions.py [--levelcheck build/levelcheck] [--jobs J]
-                            [--solutions-dir DIR] [--passes P] LEVEL...
+                            [--content DIR] [--solutions-dir DIR] [--passes P] LEVEL...
 """
 import argparse
 import concurrent.futures
@@ -48,11 +50,23 @@ def shifted(text, k):
     return f'{m.group(1)}{new:g}{m.group(3)}'
 
 
+def narrowest(report):
+    return min(min(w[1], w[2]) for w in report['windows'])
+
+
+def write(path, lines):
+    with open(path, 'w') as f:
+        f.write('\n'.join(lines))
+
+
 def retime(level, args):
     extra = []
+    if args.content:
+        extra += ['--content', args.content]
     if args.solutions_dir:
         extra += ['--solutions-dir', args.solutions_dir]
-    sdir = args.solutions_dir or os.path.join(os.path.dirname(os.path.abspath(args.levelcheck)), '..', 'data', 'solutions')
+    content = args.content or os.path.join(os.path.dirname(os.path.abspath(args.levelcheck)), '..', 'data')
+    sdir = args.solutions_dir or os.path.join(content, 'solutions')
     path = os.path.join(sdir, 'bonus.txt' if level == 'bonus' else f'{int(level):03d}.txt')
     with open(path) as f:
         lines = f.read().split('\n')
@@ -67,19 +81,19 @@ def retime(level, args):
             if not w:
                 break
             k = round((w[1] - w[0]) / 2 / FRAME)
-            if abs(k) < 1:
-                continue
-            before = lines[li]
-            lines[li] = shifted(lines[li], k)
-            with open(path, 'w') as f:
-                f.write('\n'.join(lines))
-            new = check(args.levelcheck, level, extra)
-            if not new['windows']:          # the move lost the 3-star win: undo it
+            # The window search gallops, so times inside it can still fail: try half the move,
+            # then a quarter. Keep a move only when no action's window gets narrower.
+            while abs(k) >= 1:
+                before = lines[li]
+                lines[li] = shifted(lines[li], k)
+                write(path, lines)
+                new = check(args.levelcheck, level, extra)
+                if new['windows'] and narrowest(new) >= narrowest(report) - 1e-9:
+                    report, moved, moves = new, True, moves + 1
+                    break
                 lines[li] = before
-                with open(path, 'w') as f:
-                    f.write('\n'.join(lines))
-                continue
-            report, moved, moves = new, True, moves + 1
+                write(path, lines)
+                k = int(k / 2)
         if not moved or not report['failures']:
             break
     return level, not report['failures'], report['failures'], moves
@@ -89,6 +103,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     p.add_argument('levels', nargs='+')
     p.add_argument('--levelcheck', default='build/levelcheck')
+    p.add_argument('--content', help="the game's data folder (default: the one beside the levelcheck's build folder)")
     p.add_argument('--solutions-dir')
     p.add_argument('--jobs', type=int, default=1)
     p.add_argument('--passes', type=int, default=3)

@@ -185,7 +185,20 @@ void Rope2D::CreateRope(GameObject* objectsHolder, const PrefabRef& chainObject,
         links = i - 1;
     }
 
-    // 7: the candy joint caps how far B may move from A, with a little slack per link.
+    // 7: a tether. The last link may get no further from A than the chain is long: the
+    // light physics step lets a long chain under the candy stretch by a few per cent
+    // (the pull passes down the chain one hinge per iteration), and the tether holds
+    // its end at once. The candy's own cap below is looser and stays as it is.
+    const auto& chain = holder->children();
+    if (connectToA && bodyA && chain.size() > 1) {
+        auto* tether = chain.back()->gameObject()->AddComponent<DistanceJoint2D>();
+        tether->connectedBody = bodyA;
+        tether->autoConfigureDistance = false;
+        tether->maxDistanceOnly = true;
+        tether->distance = static_cast<float>(chain.size() - 1) * linkLength * (1 + kTetherSlack);
+    }
+
+    // 8: the candy joint caps how far B may move from A, with a little slack per link.
     auto* cap = pointBTr->gameObject()->AddComponent<DistanceJoint2D>();
     cap->connectedBody = bodyA;
     cap->autoConfigureDistance = false;

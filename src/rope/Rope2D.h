@@ -30,6 +30,8 @@ public:
     Ref<GameObject> availableChainsHolder;
     /// The link pool; absent until `Initialize`.
     std::unique_ptr<PoolingSystem> ropePool;
+    /// How much longer than the chain (a fraction) the last link's tether to A is.
+    static constexpr float kTetherSlack = 0.002f;
     /// Slack factor of the rope being built (rope length / gap when the rope is longer).
     float scale = 1;
     /// Link size factor; 1 at first, raised by the 25-link rule and never reset.

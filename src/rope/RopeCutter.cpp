@@ -1,6 +1,8 @@
 #include "rope/RopeCutter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/app/RunEvents.h"
 #include "engine/core/Dispatch.h"
@@ -88,12 +90,42 @@ void RopeCutter::FixedUpdate() {
     CutNextCrossed();
     if (path.size() < 2) return;
     const int mask = Physics2D::LayerCollisionMask(gameObject()->layer());
-    for (size_t i = 1; i < path.size(); ++i)
-        for (const RaycastHit2D& hit : Physics2D::LinecastAll(path[i - 1], path[i], mask)) {
-            if (hit.collider == blade) continue;
-            if (Transform* rope = RopeOf(*hit.collider)) Meet(*hit.collider, *rope, false);
-        }
+    std::vector<GameObject*> links;  // found once per step, only when the path has to be cast
+    for (size_t i = 1; i < path.size(); ++i) {
+        // Links met along this stretch, by how far along it: the links' own circles, and
+        // the chain's line between two hinged links, which the circles leave open.
+        std::vector<std::pair<float, Collider2D*>> met;
+        for (const RaycastHit2D& hit : Physics2D::LinecastAll(path[i - 1], path[i], mask))
+            if (hit.collider != blade && RopeOf(*hit.collider)) met.emplace_back(hit.fraction, hit.collider);
+        if (links.empty()) links = gameObject()->scene()->FindAllWithTag("Rope2D");
+        ChainCrossings(links, path[i - 1], path[i], met);
+        std::stable_sort(met.begin(), met.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        for (auto& [fraction, link] : met)
+            if (Transform* rope = RopeOf(*link)) Meet(*link, *rope, false);
+    }
     path.erase(path.begin(), path.end() - 1);
+}
+
+void RopeCutter::ChainCrossings(const std::vector<GameObject*>& links, Vec2 from, Vec2 to,
+                                std::vector<std::pair<float, Collider2D*>>& met) {
+    const Vec2 r = to - from;
+    auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+    for (GameObject* g : links) {
+        if (!g->activeInHierarchy()) continue;
+        auto* c = g->GetComponent<Collider2D>();
+        auto* hinge = g->GetComponent<HingeJoint2D>();
+        if (!c || !hinge || !c->isActiveAndEnabled() || !hinge->isActiveAndEnabled() || !RopeOf(*c)) continue;
+        Rigidbody2D* prev = hinge->connectedBody.get();
+        if (!prev || !prev->CompareTag("Rope2D")) continue;
+        // The stretch against the line from the link before (its hinge's other body) to this one.
+        const Vec2 q = prev->transform()->position().xy();
+        const Vec2 s = g->transform()->position().xy() - q;
+        const float d = cross(r, s);
+        if (std::fabs(d) < 1e-9f) continue;  // parallel: the circles' cast decides
+        const float t = cross(q - from, s) / d;
+        const float u = cross(q - from, r) / d;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) met.emplace_back(t, c);
+    }
 }
 
 Transform* RopeCutter::RopeOf(Collider2D& c) {
@@ -178,6 +210,7 @@ void RopeCutter::CutLink(Collider2D& other, Transform& ropeRef) {
     lastCutTime = now;
     if (!link) return;  // a listener destroyed the link
     if (auto* hinge = link->GetComponent<HingeJoint2D>()) hinge->SetEnabled(false);
+    if (auto* tether = link->GetComponent<DistanceJoint2D>()) tether->SetEnabled(false);  // a loose link now
     link->isTrigger = true;  // never cut again
     if (auto* rend = link->GetComponent<Renderer>()) rend->SetEnabled(false);
     if (cutFX) {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -103,6 +104,10 @@ private:
     /// Queues a met link behind the ones met before; a link the trigger reports takes the
     /// place of a queued link of its rope.
     void Meet(Collider2D& link, Transform& rope, bool byTrigger);
+    /// Adds to `met` each of `links` whose chain line (from the link it is hinged to, to
+    /// itself) the stretch `from`-`to` crosses, with how far along the stretch (0 to 1).
+    static void ChainCrossings(const std::vector<GameObject*>& links, Vec2 from, Vec2 to,
+                               std::vector<std::pair<float, Collider2D*>>& met);
     /// Cuts the first queued link that can still be cut, unless this step has had its cut.
     void CutNextCrossed();
     /// The cut itself, with the level and rope caps; the step's time moves on when it cuts
