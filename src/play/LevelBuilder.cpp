@@ -9,6 +9,7 @@
 #include "engine/data/Codec.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Renderer.h"
+#include "rope/Rope2D.h"
 
 namespace snip {
 
@@ -124,6 +125,17 @@ void BuildRope(const LevelData& lv, size_t index, const std::string& anchorId, f
         link["overrides"] = {{"", {{"HingeJoint2D", hinge}, {"SpriteRenderer", {{"enabled", false}}}}}};
         // The first link's second hinge joint is the rope's suspension.
         if (i == 0) link["components"] = Json::array({{{"type", "HingeJoint2D"}, {"connectedBody", RefTo(anchorId)}}});
+        // The last link's tether: never further from the anchor than the chain is long
+        // (every hinge but the last a link long, the last one as placed), as Rope2D ties it.
+        if (i + 1 == count && count > 1) {
+            auto [px, py] = shape.positions[count - 2];
+            double chain = static_cast<double>(count - 2) * shape.length + std::hypot(x - px, y - py);
+            link["components"] = Json::array({{{"type", "DistanceJoint2D"},
+                                               {"connectedBody", RefTo(anchorId)},
+                                               {"autoConfigureDistance", false},
+                                               {"maxDistanceOnly", true},
+                                               {"distance", R5(chain * (1 + Rope2D::kTetherSlack))}}});
+        }
         links.push_back(std::move(link));
     }
     holders.push_back({{"name", "Rope " + std::to_string(index + 1)},

@@ -150,10 +150,12 @@ TEST_F(BubbleTest, AfterATurnUpwardsItRisesSlowerForAWhile) {
     anchor->SetVelocity({0, 3});  // faster than the bubble: the rope goes slack and the bubble rises
     std::vector<std::pair<float, float>> rise;  // (seconds since the turn, vertical speed)
     std::optional<float> turn;
+    // The catch at the start may have counted as a turn already: the one wanted is the next.
+    const std::optional<float> before = bubble->changeDirectTime();
     while (LevelTime() < 2.7f) {
         t.Frames(1);
         if (LevelTime() >= 2.2f) anchor->SetVelocity({0, 0});
-        if (!turn && bubble->changeDirectTime()) turn = bubble->changeDirectTime();
+        if (!turn && bubble->changeDirectTime() != before) turn = bubble->changeDirectTime();
         if (turn) rise.push_back({Time::fixedTime - *turn, Velocity(bubble).y});
     }
     ASSERT_TRUE(turn);

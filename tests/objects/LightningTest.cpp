@@ -171,15 +171,16 @@ TEST_F(LightningTest, AnEmptyBubbleIsLeftAlone) {
 // contact for a body at rest); once the candy moves inside it, it is destroyed.
 // The level checker keeps the candy from waiting inside a band.
 TEST_F(LightningTest, ACandyInsideWhileOffIsSafeUntilItMovesInTheOnPhase) {
-    DropLevel(0, "[0, 1.4]", R"({"isOn": false, "activeTime": 2})");
+    // The chain settles the candy over the first two seconds; the band comes on after that.
+    DropLevel(0, "[0, 1.4]", R"({"isOn": false, "activeTime": 3})");
     Ref<Candy> candy = TheCandy();
-    RunUntil(1.95f);
+    RunUntil(2.95f);
     EXPECT_TRUE(candy && !candy->isDestroyed);
-    RunUntil(2.3f);
+    RunUntil(3.3f);
     EXPECT_TRUE(BoltActive());
     EXPECT_TRUE(candy && !candy->isDestroyed) << "at rest when the band came on";
     EXPECT_EQ(Plays("zap"), 0);
-    CutAt(0, 2.5f, 2.8f);
+    CutAt(0, 3.5f, 3.8f);
     EXPECT_TRUE(!candy || candy->isDestroyed);
     EXPECT_EQ(Plays("zap"), 1);
 }

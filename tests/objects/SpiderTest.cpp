@@ -259,7 +259,7 @@ TEST_F(SpiderTest, OnARingItClimbsTheNewRopeAndCanBeBeaten) {
         SCOPED_TRACE(cutInTime ? "cut in time" : "left alone");
         PlayFixture("spider_ring");
         std::string script = "coords world\nat 1.0 swipe -0.5 3.0 to 0.5 3.0 over 0.1\n";
-        if (cutInTime) script += "at 2.6 swipe -0.8 0.0 to 0.8 0.0 over 0.1\n";
+        if (cutInTime) script += "at 3.2 swipe -0.8 0.0 to 0.8 0.0 over 0.1\n";
         int made = -1, rode = -1;
         while (LevelTime() < 10 && rode < 0) {
             PlayScriptUntil(script, LevelTime() + 1.0f / 60);

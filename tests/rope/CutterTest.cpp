@@ -239,5 +239,41 @@ TEST_F(CutterTest, AFlickCutsEveryRopeItCrossedInOrderOnePerStep) {
     }
 }
 
+// Links with small circles leave gaps on the rope's line. A flick through such a gap
+// still crosses the rope and cuts it; the tether that held the rope's last link to the
+// anchor lets go with it.
+TEST_F(CutterTest, AFlickBetweenTwoLinksCutsTheRopeAndItsTetherLetsGo) {
+    chain = TemplateLibrary::FromJson("SmallLink", Json::parse(R"({
+        "name": "SmallLink", "tag": "Rope2D", "layer": 8,
+        "components": [
+          {"type": "SpriteRenderer", "sprite": "test_link"},
+          {"type": "Rigidbody2D", "mass": 0.02},
+          {"type": "CircleCollider2D", "radius": 0.04},
+          {"type": "HingeJoint2D", "enabled": false}]})"));
+    Transform* rope = Rope(0);
+    auto tethers = [&] {
+        int on = 0;
+        for (GameObject* link : scene().FindAllWithTag("Rope2D"))
+            if (auto* tether = link->GetComponent<DistanceJoint2D>(); tether && tether->enabled()) ++on;
+        return on;
+    };
+    ASSERT_EQ(tethers(), 1) << "the last link is tethered";
+    int heard = 0;
+    cutter->onCutRope.Add([&](Transform*) { ++heard; });
+    t.Frames(2);
+    const float y4 = rope->GetChild(4)->position().y, y5 = rope->GetChild(5)->position().y;
+    ASSERT_GT(y4 - y5, 2 * 0.04f + 0.05f) << "a gap between the two circles";
+    const float y = (y4 + y5) / 2;
+    // From x -1 to 1.4 in one frame: the blade's own circle never comes near the rope.
+    Mouse(true, {-1, y});
+    t.Frames(1);
+    Mouse(true, {1.4f, y});
+    t.Frames(1);
+    Mouse(false, {1.4f, y}, true);
+    t.Frames(2);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(tethers(), 0);
+}
+
 }  // namespace
 }  // namespace snip

@@ -750,12 +750,25 @@ void PhysicsWorld::Impl::DispatchEvent(const ContactEvent& e) {
 }
 
 namespace {
-constexpr float kHeavyRatio = 4;  // a body this many times its hinged neighbour's mass is heavy
+constexpr float kHeavyRatio = 4;         // a body this many times its hinged neighbour's mass is heavy
+constexpr float kTautTolerance = 0.01f;  // metres short of its length at which a cap still holds
+
+// Whether `body` has a max-distance joint (min below max); with `taut`, only one at full stretch.
+bool HasCap(b2Body* body, bool taut) {
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next) {
+        if (e->joint->GetType() != e_distanceJoint) continue;
+        auto* d = static_cast<b2DistanceJoint*>(e->joint);
+        if (d->GetMinLength() < d->GetMaxLength() && (!taut || d->GetCurrentLength() >= d->GetMaxLength() - kTautTolerance))
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
-// Whether some heavy dynamic body is hinged to a light dynamic one (a chain link)
-// and has no max-distance joint at all: nothing but the chains holds it. Looks only
-// at the world's joints, so it costs little per step.
+// Whether some heavy dynamic body is hinged to a light dynamic one (a chain link) with
+// nothing but the chain to hold it: neither is its own cap at full stretch, nor is the
+// link tethered (a max-distance joint keeps the chain's end within the chain's length
+// of where it hangs from). Looks only at the world's joints, so it costs little per step.
 bool PhysicsWorld::Impl::HeavyBodyHangsFromChains() {
     for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
         if (j->GetType() != e_revoluteJoint) continue;
@@ -766,13 +779,8 @@ bool PhysicsWorld::Impl::HeavyBodyHangsFromChains() {
                               : b->GetMass() >= kHeavyRatio * a->GetMass() ? b
                                                                            : nullptr;
         if (!heavy) continue;
-        bool capped = false;
-        for (b2JointEdge* e = heavy->GetJointList(); e && !capped; e = e->next) {
-            if (e->joint->GetType() != e_distanceJoint) continue;
-            auto* d = static_cast<b2DistanceJoint*>(e->joint);
-            capped = d->GetMinLength() < d->GetMaxLength();
-        }
-        if (!capped) return true;
+        b2Body* link = heavy == a ? b : a;
+        if (!HasCap(link, false) && !HasCap(heavy, true)) return true;
     }
     return false;
 }

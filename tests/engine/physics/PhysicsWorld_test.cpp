@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Physics, RopeHolds,
                          [](const auto& info) { return std::string(info.param.djExtra < 0 ? "none" : info.param.name); });
 
 // The step follows the hanging settings exactly while the heavy candy hangs from the
-// links alone: not when its cap is at full stretch, not when nothing heavy hangs.
+// links alone: not when its cap is at full stretch, not when the link it hangs from is
+// tethered, not when nothing heavy hangs.
 TEST_F(PhysicsTest, HangingStepWhileAHeavyBodyHangsFromChainsAlone) {
     const StepSettings light{2, 4, 2}, hanging{4, 8, 3};
     Physics2D::SetStepSettings(light);
@@ -108,6 +109,25 @@ TEST_F(PhysicsTest, HangingStepWhileAHeavyBodyHangsFromChainsAlone) {
     Run(0.5f);
     EXPECT_EQ(world.lastStepSettings(), hanging);
     EXPECT_LT(MaxHingeGap(capped), 0.05f);
+    // A cap longer than the chain holds nothing: still the hanging step.
+    auto* slack = capped.candy->AddComponent<DistanceJoint2D>();
+    slack->connectedBody = capped.anchor->GetComponent<Rigidbody2D>();
+    slack->autoConfigureDistance = false;
+    slack->maxDistanceOnly = true;
+    slack->distance = capped.length + 0.3f;
+    Run(0.5f);
+    EXPECT_EQ(world.lastStepSettings(), hanging) << "a slack cap";
+    // The last link tethered at the chain's length: the light step holds the chain.
+    auto* tether = capped.links.back()->AddComponent<DistanceJoint2D>();
+    tether->connectedBody = capped.anchor->GetComponent<Rigidbody2D>();
+    tether->autoConfigureDistance = false;
+    tether->maxDistanceOnly = true;
+    tether->distance = Vec2::Distance(capped.links.back()->transform()->position().xy(), {0, 0}) + 0.001f;
+    Run(1);
+    EXPECT_EQ(world.lastStepSettings(), light) << "a tethered end link";
+    EXPECT_LT(MaxHingeGap(capped), 0.005f);
+    tether->SetEnabled(false);
+    slack->SetEnabled(false);
     // A light end (the candy no heavier than a link) is no weight to the chain.
     capped.candy->GetComponent<CircleCollider2D>()->radius = 0.05f;
     Run(0.5f);
