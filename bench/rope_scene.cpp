@@ -11,7 +11,7 @@
 // Two ways to run it:
 //   bench_rope_scene [benchmark flags]
 //       Google Benchmark cases: 4 and 16 ropes, taut / slack / 1.5 m slack,
-//       the engine's step settings and plain 1 x 8/3.
+//       plain 1 x 8/3 and the game's ropes (its step settings, last links tethered).
 //   bench_rope_scene --case [--spacing auto|S] [--step engine|SxV/P[+SxV/P]] [--no-distance]
 //                    [--candy-density D] [--tethers N] [--swing]
 //       One case the way the peers' script runs it beside them
@@ -21,7 +21,8 @@
 //       --step: the engine's settings, one for every step (default 1x8/3, plain), or
 //       a step and the hanging step used while a heavy body hangs from chains alone.
 //       --tethers N holds every N-th link (and the last) within its chain
-//       length of the anchor by a max-distance joint (long-range tethers).
+//       length of the anchor by a max-distance joint (long-range tethers);
+//       --tethers 26 tethers the last link only, as the game's ropes are.
 //       --swing releases one candy on one rope 30 degrees out (capped at the
 //       chain length + 0.15 unless --no-distance) and prints its swing period
 //       against the rigid pendulum's.
@@ -260,11 +261,13 @@ void BM_RopeStep(benchmark::State& state) {
     int ropes = static_cast<int>(state.range(0));
     int spacing = static_cast<int>(state.range(1));
     bool plain = state.range(2) != 0;
-    std::optional<Steps> step;
-    if (plain) step = Steps{{1, 8, 3}, {1, 8, 3}};
+    // Plain 1 x 8/3, or the game's ropes: the settings data/settings.json ships (2 x 4/2,
+    // hanging step 4 x 8/3) and each rope's last link tethered to its anchor.
+    Steps step = plain ? Steps{{1, 8, 3}, {1, 8, 3}} : Steps{{2, 4, 2}, {4, 8, 3}};
     PrepareWorld(step);
     SceneOptions o;
     o.spacing = kSpacings[spacing];
+    if (!plain) o.tethers = kLinks;
     {
         Scene scene;
         Scene::SetActive(&scene);
@@ -277,7 +280,7 @@ void BM_RopeStep(benchmark::State& state) {
         state.counters["sag_mm"] = settled.excessSag * 1000.0;
         state.counters["gap_mm"] = end.maxGap * 1000.0;
         state.counters["torn"] = end.maxGap > kTearGap;
-        state.SetLabel(std::string(kSpacingNames[spacing]) + ", " + (plain ? "plain " : "engine ") + StepsName());
+        state.SetLabel(std::string(kSpacingNames[spacing]) + ", " + (plain ? "plain " : "game, tethered, ") + StepsName());
         scene.Clear();
         Scene::SetActive(nullptr);
     }

@@ -189,13 +189,18 @@ void Rope2D::CreateRope(GameObject* objectsHolder, const PrefabRef& chainObject,
     // light physics step lets a long chain under the candy stretch by a few per cent
     // (the pull passes down the chain one hinge per iteration), and the tether holds
     // its end at once. The candy's own cap below is looser and stays as it is.
+    // The chain's length: a link per hinge, but the last hinge holds the last link where
+    // it was placed.
     const auto& chain = holder->children();
     if (connectToA && bodyA && chain.size() > 1) {
+        const size_t n = chain.size();
+        const float length = static_cast<float>(n - 2) * linkLength +
+                             Vec2::Distance(chain[n - 1]->position().xy(), chain[n - 2]->position().xy());
         auto* tether = chain.back()->gameObject()->AddComponent<DistanceJoint2D>();
         tether->connectedBody = bodyA;
         tether->autoConfigureDistance = false;
         tether->maxDistanceOnly = true;
-        tether->distance = static_cast<float>(chain.size() - 1) * linkLength * (1 + kTetherSlack);
+        tether->distance = length * (1 + kTetherSlack);
     }
 
     // 8: the candy joint caps how far B may move from A, with a little slack per link.

@@ -5,8 +5,9 @@
 //
 // A quick flick moves the pointer further between two frames than a link is wide, so
 // the trigger alone would jump over ropes. Each physics step therefore also casts the
-// pointer's path since the last step against the links: every rope it crossed is cut,
-// in the order crossed, one link per physics step.
+// pointer's path since the last step against the links and against the chain's line
+// between hinged links (small links leave gaps on a steep rope): every rope it crossed
+// is cut, in the order crossed, one link per physics step.
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -154,7 +154,7 @@ TEST_F(BubbleTest, AfterATurnUpwardsItRisesSlowerForAWhile) {
     const std::optional<float> before = bubble->changeDirectTime();
     while (LevelTime() < 2.7f) {
         t.Frames(1);
-        if (LevelTime() >= 2.2f) anchor->SetVelocity({0, 0});
+        if (LevelTime() >= 2.4f) anchor->SetVelocity({0, 0});
         if (!turn && bubble->changeDirectTime() != before) turn = bubble->changeDirectTime();
         if (turn) rise.push_back({Time::fixedTime - *turn, Velocity(bubble).y});
     }

@@ -100,6 +100,11 @@ TEST_F(SpiderTest, ClimbsThroughEveryLinkAndStealsPastTheLast) {
     const int n = rope->childCount();
     EXPECT_EQ(spider->destination(), rope->GetChild(spider->chainIndex() - 1));
     ASSERT_GE(n, 5);
+    float path = 0;  // along the chain, from the first link to the last
+    for (int i = 1; i < n; ++i) {
+        Vec3 d = rope->GetChild(i)->position() - rope->GetChild(i - 1)->position();
+        path += std::hypot(d.x, d.y);
+    }
     std::vector<Transform*> rides;
     float worstFacing = 0, lastDistance = 99;
     int stealFrame = -1;
@@ -132,8 +137,8 @@ TEST_F(SpiderTest, ClimbsThroughEveryLinkAndStealsPastTheLast) {
     // The frame before the steal the spider stood within one frame's climb of 0.05.
     EXPECT_LT(lastDistance, Spider::kReachDistance + 0.4f / 60 + 0.01f);
     EXPECT_LT(worstFacing, 12.0f);
-    // 2.16 units at 0.4 units/s.
-    EXPECT_NEAR(LevelTime(), 2.16f / 0.4f, 0.4f);
+    // The chain's length at 0.4 units/s (the anchor is 2.16 from where the candy starts).
+    EXPECT_NEAR(LevelTime(), path / 0.4f, 0.25f) << path;
     EXPECT_TRUE(CandyFalling());
     EXPECT_FALSE(spider->dropped());
     EXPECT_EQ(Plays("spider"), 2);  // setting off, and the steal

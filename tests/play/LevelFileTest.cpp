@@ -186,6 +186,23 @@ TEST_F(LevelBuildTest, BuildsTheTreeTheLevelSceneHeld) {
         auto load = LevelFile::Load(kFixtures + "/" + file + ".json");
         ASSERT_TRUE(load) << load.error;
         LevelBuilder::Build(t.scene(), *load.data, built->transform());
+        // What the builder adds to the old tree: each rope's last link tethered to its
+        // anchor at the chain's length: about the gap it spans, or the slack rope's length.
+        int ropes = 0;
+        for (Transform* holder : built->GetComponentsInChildren<Transform>(true)) {
+            if (!holder->gameObject()->CompareTag("ChainHolder")) continue;
+            ++ropes;
+            Transform* last = holder->GetChild(holder->childCount() - 1);
+            auto* tether = last->GetComponent<DistanceJoint2D>();
+            ASSERT_TRUE(tether && tether->connectedBody && tether->maxDistanceOnly) << name << " " << holder->name();
+            const float reach = Vec2::Distance(last->position().xy(), tether->connectedBody->transform()->position().xy());
+            const float spans = std::max<float>(reach, static_cast<float>(load.data->ropes.at(ropes - 1).ropeLength));
+            EXPECT_NEAR(tether->distance, spans, 0.15f * spans) << name << " " << holder->name();
+            EXPECT_EQ(tether->connectedBody.get(), holder->GetChild(0)->GetComponents<HingeJoint2D>().back()->connectedBody.get())
+                << "tied to where the rope hangs from";
+            t.scene().DestroyImmediate(tether);
+        }
+        EXPECT_EQ(ropes, static_cast<int>(load.data->ropes.size())) << name;
 
         WriteContext wa, wb;
         nlohmann::json a = SceneLoader::WriteObject(*old, wa), b = SceneLoader::WriteObject(*built, wb);

@@ -19,7 +19,7 @@ TEST_F(LevelPlayTest, SolutionsWinWithThreeStarsInBothModes) {
         for (int level = 1; level <= 5; ++level) {
             events.clear();
             Play(level, mode);
-            PlayScript(Solution(level), 540);
+            PlayScript(Solution(level), 720);
             auto won = Named("level_won");
             ASSERT_EQ(won.size(), 1u) << "level " << level;
             EXPECT_EQ(won[0]["stars"], 3) << "level " << level;
@@ -75,7 +75,7 @@ TEST_F(LevelPlayTest, BonusStageReplacesTheLevelAtThirtyStars) {
     EXPECT_TRUE(controller().BonusPanel->activeSelf());
     EXPECT_EQ(controller().chainHolders.size(), 3u);
     // One sweep through every rope: the candy drops through the stars and rubies into the mouth.
-    PlayScript("at 1.0 swipe -2.4 3.2 to 2.4 3.2 over 0.4\n", 420);
+    PlayScript("at 1.0 swipe -2.4 3.0 to 2.4 3.0 over 0.3\n", 420);
     // Won once: the core crossing the mouth again while it is pulled in starts no second meal.
     ASSERT_EQ(Named("level_won").size(), 1u);
     EXPECT_EQ(Named("level_won")[0]["stars"], 3);

@@ -47,14 +47,16 @@ public:
     static Vec2 gravity() { return gravity_; }
     static void SetGravity(Vec2 g) { gravity_ = g; }
 
-    /// The step of a world whose heavy bodies hang from taut caps or not at all.
+    /// The step of a world whose heavy bodies hang from tethered chains, from taut caps,
+    /// or not at all.
     static StepSettings stepSettings() { return step_; }
     static void SetStepSettings(int subSteps, int velocityIterations, int positionIterations);
     static void SetStepSettings(StepSettings s) { SetStepSettings(s.subSteps, s.velocityIterations, s.positionIterations); }
     /// The step while a heavy body hangs from chains alone: a dynamic body hinged to a
-    /// dynamic one of at most a quarter of its mass, with no max-distance joint of its
+    /// dynamic one of at most a quarter of its mass (a link) that has no max-distance
+    /// joint (a tether to where the chain hangs from), the heavy body having none of its
     /// own at full stretch. A chain of light links carrying such a weight needs finer
-    /// steps not to come apart; capped or not hanging, the lighter step holds.
+    /// steps not to come apart; tethered, capped or not hanging, the lighter step holds.
     static StepSettings hangingStepSettings() { return hanging_; }
     static void SetHangingStepSettings(StepSettings s);
 
