@@ -243,13 +243,7 @@ TEST_F(CutterTest, AFlickCutsEveryRopeItCrossedInOrderOnePerStep) {
 // still crosses the rope and cuts it; the tether that held the rope's last link to the
 // anchor lets go with it.
 TEST_F(CutterTest, AFlickBetweenTwoLinksCutsTheRopeAndItsTetherLetsGo) {
-    chain = TemplateLibrary::FromJson("SmallLink", Json::parse(R"({
-        "name": "SmallLink", "tag": "Rope2D", "layer": 8,
-        "components": [
-          {"type": "SpriteRenderer", "sprite": "test_link"},
-          {"type": "Rigidbody2D", "mass": 0.02},
-          {"type": "CircleCollider2D", "radius": 0.04},
-          {"type": "HingeJoint2D", "enabled": false}]})"));
+    chain = LinkTemplate("SmallLink", 0.04f);
     Transform* rope = Rope(0);
     auto tethers = [&] {
         int on = 0;

@@ -38,13 +38,7 @@ protected:
         UseLineRenderer::brokenChainsHolderCreated = false;
         GameState::usingSlider = false;
         Sprites::Define({"test_link", "", {0.2f, 0.2f}});
-        chain = TemplateLibrary::FromJson("TestChainLink", Json::parse(R"({
-            "name": "TestChainLink", "tag": "Rope2D", "layer": 8,
-            "components": [
-              {"type": "SpriteRenderer", "sprite": "test_link"},
-              {"type": "Rigidbody2D", "mass": 0.02},
-              {"type": "CircleCollider2D", "radius": 0.1},
-              {"type": "HingeJoint2D", "enabled": false}]})"));
+        chain = LinkTemplate("TestChainLink", 0.1f);
         ropeMat = std::make_shared<Material>("test_rope");
         ropeMat->SetColor(UseLineRenderer::kTintColor, Color{1, 1, 1, 1});
         ropeMat->mainTextureScale = {3, 2};
@@ -56,6 +50,19 @@ protected:
     }
 
     Scene& scene() { return t.scene(); }
+
+    /// A chain link template 0.2 long (its sprite) with a collider of `radius`.
+    static PrefabRef LinkTemplate(const std::string& name, float radius) {
+        Json link = Json::parse(R"({"tag": "Rope2D", "layer": 8,
+            "components": [
+              {"type": "SpriteRenderer", "sprite": "test_link"},
+              {"type": "Rigidbody2D", "mass": 0.02},
+              {"type": "CircleCollider2D", "radius": 0.1},
+              {"type": "HingeJoint2D", "enabled": false}]})");
+        link["name"] = name;
+        link["components"][2]["radius"] = radius;
+        return TemplateLibrary::FromJson(name, link);
+    }
 
     GameObject* Anchor(Vec2 at, BodyType type = BodyType::Static) {
         GameObject* a = scene().CreateObject("Anchor");
