@@ -110,7 +110,6 @@ void RopeCutter::FixedUpdate() {
 void RopeCutter::ChainCrossings(const std::vector<GameObject*>& links, Vec2 from, Vec2 to,
                                 std::vector<std::pair<float, Collider2D*>>& met) {
     const Vec2 r = to - from;
-    auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
     for (GameObject* g : links) {
         if (!g->activeInHierarchy()) continue;
         auto* c = g->GetComponent<Collider2D>();
@@ -121,10 +120,10 @@ void RopeCutter::ChainCrossings(const std::vector<GameObject*>& links, Vec2 from
         // The stretch against the line from the link before (its hinge's other body) to this one.
         const Vec2 q = prev->transform()->position().xy();
         const Vec2 s = g->transform()->position().xy() - q;
-        const float d = cross(r, s);
+        const float d = Vec2::Cross(r, s);
         if (std::fabs(d) < 1e-9f) continue;  // parallel: the circles' cast decides
-        const float t = cross(q - from, s) / d;
-        const float u = cross(q - from, r) / d;
+        const float t = Vec2::Cross(q - from, s) / d;
+        const float u = Vec2::Cross(q - from, r) / d;
         if (t >= 0 && t <= 1 && u >= 0 && u <= 1) met.emplace_back(t, c);
     }
 }

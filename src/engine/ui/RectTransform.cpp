@@ -26,7 +26,7 @@ Canvas* RootCanvasOn(const GameObject& g) {
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
-Layout LayoutOf(const GameObject& g);
+Layout LayoutOf(const GameObject& g, bool atRest = false, Vec2* scale = nullptr);
 
 // The nearest ancestor that lays out its children: one with a rect or a root canvas.
 const GameObject* LayoutParent(const GameObject& g) {
@@ -63,36 +63,31 @@ Layout ChildLayout(const RectTransform& rt, const Layout& parent, Vec2 ls) {
     return l;
 }
 
-Layout LayoutOf(const GameObject& g) {
+// `atRest`: every local scale taken as 1, where a scale animation (a dialog popping
+// open) comes to rest. `scale`, when given, gets the scale accumulated as it is now.
+Layout LayoutOf(const GameObject& g, bool atRest, Vec2* scale) {
     const RectTransform* rt = g.GetComponent<RectTransform>();
+    if (scale) *scale = {1, 1};
     if (Canvas* c = RootCanvasOn(g)) return RootLayout(*c, rt);
     Layout parent;  // outside any canvas: a zero rect at the origin
-    if (const GameObject* p = LayoutParent(g)) parent = LayoutOf(*p);
+    if (const GameObject* p = LayoutParent(g)) parent = LayoutOf(*p, atRest, scale);
     if (!rt) return parent;
     Vec3 ls = rt->transform()->localScale();
-    return ChildLayout(*rt, parent, {ls.x, ls.y});
-}
-
-// The layout with every local scale at 1, and the scale accumulated as it is.
-struct RestLayout {
-    Layout layout;
-    Vec2 scale{1, 1};
-};
-
-RestLayout RestLayoutOf(const GameObject& g) {
-    const RectTransform* rt = g.GetComponent<RectTransform>();
-    if (Canvas* c = RootCanvasOn(g)) return {RootLayout(*c, rt), {1, 1}};
-    RestLayout parent;
-    if (const GameObject* p = LayoutParent(g)) parent = RestLayoutOf(*p);
-    if (!rt) return parent;
-    Vec3 ls = rt->transform()->localScale();
-    return {ChildLayout(*rt, parent.layout, {1, 1}), {parent.scale.x * ls.x, parent.scale.y * ls.y}};
+    if (scale) *scale = {scale->x * ls.x, scale->y * ls.y};
+    return ChildLayout(*rt, parent, atRest ? Vec2{1, 1} : Vec2{ls.x, ls.y});
 }
 
 UIRect Place(const RectTransform::Frame& f, const UIRect& local) {
     float x0 = f.origin.x + f.scale.x * local.x, x1 = f.origin.x + f.scale.x * (local.x + local.width);
     float y0 = f.origin.y + f.scale.y * local.y, y1 = f.origin.y + f.scale.y * (local.y + local.height);
     return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+UIRect ScreenRectOf(const RectTransform& rt, bool atRest, Vec2* scale) {
+    Layout l = LayoutOf(*rt.gameObject(), atRest, scale);
+    UIRect r = Place(l.frame, l.local);
+    Canvas* c = rt.canvas();
+    return c ? c->CanvasToScreen(r) : r;
 }
 
 }  // namespace
@@ -113,21 +108,9 @@ UIRect RectTransform::GetCanvasRect() const {
     return Place(l.frame, l.local);
 }
 
-UIRect RectTransform::GetScreenRect(Vec2* scale) const {
-    Layout l = LayoutOf(*gameObject());
-    if (scale) *scale = l.frame.scale;
-    UIRect r = Place(l.frame, l.local);
-    Canvas* c = canvas();
-    return c ? c->CanvasToScreen(r) : r;
-}
+UIRect RectTransform::GetScreenRect(Vec2* scale) const { return ScreenRectOf(*this, false, scale); }
 
-UIRect RectTransform::GetRestScreenRect(Vec2* scale) const {
-    RestLayout l = RestLayoutOf(*gameObject());
-    if (scale) *scale = l.scale;
-    UIRect r = Place(l.layout.frame, l.layout.local);
-    Canvas* c = canvas();
-    return c ? c->CanvasToScreen(r) : r;
-}
+UIRect RectTransform::GetRestScreenRect(Vec2* scale) const { return ScreenRectOf(*this, true, scale); }
 
 Vec2 RectTransform::CanvasToLocal(Vec2 p) const {
     Frame f = frame();
