@@ -270,8 +270,11 @@ TEST_F(LeaderboardServerTest, OnlyAllowedOriginsGetCorsHeadersAndTheChecksStay) 
         std::string answer = BrowserExchange(server.port(), c.method, c.path, c.origin, c.body, c.extra);
         EXPECT_TRUE(answer.starts_with(c.status)) << answer;
         EXPECT_EQ(answer.find("Access-Control-Allow-Origin: " + page + "\r\n") != std::string::npos, c.allowed) << answer;
-        if (c.allowed) EXPECT_NE(answer.find("Vary: Origin"), std::string::npos) << answer;
-        if (!c.allowed) EXPECT_EQ(answer.find("Access-Control-Allow-Origin"), std::string::npos) << answer;
+        if (c.allowed) {
+            EXPECT_NE(answer.find("Vary: Origin"), std::string::npos) << answer;
+        } else {
+            EXPECT_EQ(answer.find("Access-Control-Allow-Origin"), std::string::npos) << answer;
+        }
         if (c.method == "OPTIONS" && c.allowed) {
             EXPECT_NE(answer.find("Access-Control-Allow-Methods: GET, POST"), std::string::npos) << answer;
             EXPECT_NE(answer.find("Access-Control-Allow-Headers: Content-Type"), std::string::npos) << answer;
